@@ -1,17 +1,23 @@
 # Build helpers shared by every folder.
 
+include(${CMAKE_CURRENT_LIST_DIR}/TolvenicStack.cmake)
+
 # Subsystem folders under src/ (and their tests under tests/), in dependency order.
-set(TV_SUBSYSTEMS
-  platform/text platform/os platform/mui platform/hid
-  xml storage device app keys lighting macros update)
+set(TV_SUBSYSTEMS "")
+foreach(level IN LISTS TV_STACK)
+  string(REPLACE " " ";" folders "${level}")
+  list(APPEND TV_SUBSYSTEMS ${folders})
+endforeach()
 
 # tv_library(<name> [LIBS <targets>...])
-# A static library of every .cpp in the calling folder but main.cpp; src/ is on the include path.
+# A static library of every .cpp in the calling folder but main.cpp and the KeyboardDlg*.cpp
+# files (src/app's library takes those of every folder); src/ is on the include path.
 function(tv_library name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "/KeyboardDlg[^/]*\\.cpp$")
   add_library(${name} STATIC ${sources} ${headers})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
