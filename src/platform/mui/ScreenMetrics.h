@@ -1,0 +1,14 @@
+// The screen facts the program's start-up asks for: sizes in device pixels and the effective
+// DPI, as the system metrics would give them.
+#pragma once
+
+namespace MUI {
+
+// The primary screen's size in device pixels; false (nothing written) without a screen.
+bool GetPrimaryScreenPixels(int& width, int& height);
+
+// The effective horizontal DPI (logical DPI x device pixel ratio, rounded) of the screen at
+// point (1, 1), else of the primary screen; 0 without a GUI application or a screen.
+int GetEffectiveScreenDpi();
+
+}  // namespace MUI
