@@ -10,25 +10,28 @@ foreach(level IN LISTS TV_STACK)
 endforeach()
 
 # tv_library(<name> [LIBS <targets>...])
-# A static library of every .cpp in the calling folder but main.cpp and the KeyboardDlg*.cpp
-# files (src/app's library takes those of every folder); src/ is on the include path.
+# A static library of every .cpp in the calling folder but main.cpp; src/ is on the include path.
 function(tv_library name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
-  list(FILTER sources EXCLUDE REGEX "/KeyboardDlg[^/]*\\.cpp$")
   add_library(${name} STATIC ${sources} ${headers})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# tv_test(<name> [LIBS <targets>...])
-# A GoogleTest program of every .cpp in the calling folder, run through ctest.
+# tv_test(<name> [SUBFOLDERS] [LIBS <targets>...])
+# A GoogleTest program of every .cpp in the calling folder (and, with SUBFOLDERS, in the folders
+# below it), run through ctest.
 # tests/support supplies main(): offscreen Qt and XDG folders inside the build tree.
 function(tv_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "SUBFOLDERS" "" "LIBS" ${ARGN})
+  if(ARG_SUBFOLDERS)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE tv_test_main ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)

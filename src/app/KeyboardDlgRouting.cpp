@@ -6,7 +6,7 @@
 
 #include "app/KeyboardDlg.h"
 #include "app/Language.h"
-#include "keys/KeyPageControls.h"
+#include "app/keys/KeyPageControls.h"
 #include "platform/mui/KeyboardCtrl.h"
 #include "platform/mui/WindowServices.h"
 #include "platform/os/ReleaseFreeMemory.h"

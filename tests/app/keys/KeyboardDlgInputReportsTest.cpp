@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/PerfPageFixture.h"
+#include "app/performance/PerfPageFixture.h"
 #include "platform/mui/KeyHook.h"
 #include "platform/mui/KeyLayerCtrl.h"
 #include "platform/mui/MComboBox.h"

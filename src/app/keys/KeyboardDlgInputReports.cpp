@@ -5,9 +5,9 @@
 #include <span>
 
 #include "app/KeyboardDlg.h"
+#include "app/keys/KeyPageControls.h"
 #include "device/DeviceManager.h"
 #include "device/DeviceReport.h"
-#include "keys/KeyPageControls.h"
 #include "platform/mui/CSwitchButton.h"
 #include "platform/mui/KeyLayerCtrl.h"
 #include "platform/mui/KeyStrokeCtrl.h"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "FirmwareImages.h"
 #include "UpdateFlowFixture.h"
 #include "app/Environment.h"
 #include "app/MainWindowControls.h"
 #include "platform/text/Utf8.h"
+#include "update/FirmwareImages.h"
 #include "update/UpdateState.h"
 #include "update/UpdateTipDlg.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/PerfPageFixture.h"
+#include "app/performance/PerfPageFixture.h"
 #include "platform/mui/CSwitchButton.h"
 #include "platform/mui/KeyStrokeCtrl.h"
 #include "platform/mui/KeyboardCtrl.h"

@@ -46,10 +46,7 @@ protected:
     void Send() { ASSERT_TRUE(Drain()); }
 
     int IndexOf(int code) const { return dlg->keyTables.maps.IndexOf(code); }
-    Entry KeyPerf(int code) const
-    {
-        return keyboard->KeyPerf(static_cast<size_t>(IndexOf(code)));
-    }
+    Entry KeyPerf(int code) const { return keyboard->KeyPerf(static_cast<size_t>(IndexOf(code))); }
     std::wstring Config(const wchar_t* key)
     {
         std::wstring value;

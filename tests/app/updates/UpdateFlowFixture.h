@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "HttpsServer.h"
 #include "app/MainWindowTestSupport.h"
 #include "platform/mui/MWindow.h"
+#include "update/HttpsServer.h"
 
 namespace updatetest {
 

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "UpdateFlowFixture.h"
-#include "ZipMaker.h"
 #include "app/Environment.h"
 #include "app/MainWindowTestSupport.h"
 #include "platform/mui/MComboBox.h"
@@ -24,6 +23,7 @@
 #include "update/PackageDigest.h"
 #include "update/SelfInstall.h"
 #include "update/UpdateState.h"
+#include "update/ZipMaker.h"
 
 namespace {
 

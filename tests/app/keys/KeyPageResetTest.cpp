@@ -2,9 +2,9 @@
 
 #include "app/CUIMessageBox.h"
 #include "app/WorkerCommand.h"
+#include "app/keys/KeyPageFixture.h"
 #include "device/KeyMacroType.h"
 #include "device/KeyNameTable.h"
-#include "keys/KeyPageFixture.h"
 #include "platform/mui/KeyLayerCtrl.h"
 #include "platform/mui/KeyTypeTab.h"
 #include "platform/mui/MComboBox3.h"

@@ -14,13 +14,13 @@
 #include <string>
 #include <thread>
 
-#include "FirmwareImages.h"
-#include "HttpsServer.h"
 #include "KeyboardClient.h"
 #include "app/ChildProgram.h"
 #include "app/ProgramStates.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/text/Utf8.h"
+#include "update/FirmwareImages.h"
+#include "update/HttpsServer.h"
 
 namespace {
 
