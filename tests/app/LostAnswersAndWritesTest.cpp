@@ -10,20 +10,25 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/AppTestSupport.h"
 #include "app/Environment.h"
 #include "app/Language.h"
 #include "app/MainWindowTestSupport.h"
+#include "app/RegistrySettings.h"
 #include "device/KeyMacroType.h"
 #include "platform/mui/CSwitchButton.h"
 #include "platform/mui/KeyFuncControl.h"
 #include "platform/mui/KeyLayerCtrl.h"
 #include "platform/mui/KeyboardCtrl.h"
+#include "platform/mui/MComboBox.h"
 #include "platform/mui/MComboBox3.h"
+#include "platform/os/Registry.h"
 #include "platform/text/Utf8.h"
 #include "storage/KBDataBase.h"
 #include "storage/StorageFixture.h"
@@ -291,6 +296,83 @@ TEST_F(LostAnswersAndWritesTest, EditsMadeWhileAnotherProcessLocksTheDatabaseAre
     db().Close();
     ASSERT_TRUE(db().Open(GetDataFolder(), L"Morvessa Keyboard"));
     for (const Edit& edit : edits) EXPECT_TRUE(edit.stored()) << edit.what;
+}
+
+// A settings file found at the start that is another program's, or that can only be read:
+// the window tells it, shows the profiles it has, and loses nothing of the file.
+TEST_F(LostAnswersAndWritesTest, AForeignOrReadOnlyDatabaseIsToldAndNothingOfItIsLost)
+{
+    std::string path;
+    const struct {
+        const char* what;
+        int notice;
+        std::function<void()> prepare;
+        const wchar_t* profile;  // the profile shown
+        const char* kept;        // counts 1 in the file left where the notice says
+    } cases[] = {
+        {"another program's file", 2400,
+         [&] {
+             storage_test::Exec(path,
+                                "CREATE TABLE notes(text TEXT); INSERT INTO notes "
+                                "VALUES('theirs')");
+         },
+         nullptr, "SELECT count(*) FROM notes WHERE text = 'theirs'"},
+        {"a file that can only be read", 2401,
+         [&] {
+             ASSERT_TRUE(db().Open(GetDataFolder(), L"Morvessa Keyboard"));
+             ProfileRecord mine;
+             mine.type = 1;
+             mine.name = L"Mine";
+             ASSERT_EQ(db().InsertProfile(mine), 1);
+             ASSERT_TRUE(db().SetActiveProfile(1));
+             db().Close();
+             std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+         },
+         L"Mine", "SELECT count(*) FROM t_profile_data WHERE name = 'Mine'"},
+    };
+    Plug();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dlg.reset();
+        db().Close();
+        // A data folder of its own: each file's notice is told once a run.
+        apptest::FreshDeviceName();
+        ASSERT_TRUE(os::RegCreateKey(DeviceRegistryKey()));
+        CreateDirectoryTree(GetDataFolder() + L"db");
+        path = KBDataBase::BuildDbPath(GetDataFolder(), L"Morvessa Keyboard");
+        c.prepare();
+        testing::internal::CaptureStderr();
+        CreateWindow();
+        ASSERT_TRUE(Drain());
+        Pump(50ms);
+        const std::string told = testing::internal::GetCapturedStderr();
+        const std::wstring notice = GetLanString(c.notice);
+        const std::string start = text::WideToUtf8(notice.substr(0, notice.find(L"%s")));
+        EXPECT_NE(told.find(start), std::string::npos) << told;
+        // The file the notice names holds what it held.
+        std::string kept = path;
+        if (c.notice == 2400) {
+            kept = db().GetSetAsidePath();
+            EXPECT_NE(told.find(kept), std::string::npos);
+        }
+        EXPECT_EQ(storage_test::QueryInt(kept, c.kept), 1);
+        // The profiles of the database in use are listed, the active one shown.
+        MUI::MComboBox& combo = *dlg->ProfileCombos().front();
+        ASSERT_GT(combo.GetItemCount(), 0);
+        if (c.profile != nullptr) {
+            EXPECT_EQ(combo.GetItemText(combo.GetCurSel()), c.profile);
+        }
+        // An edit reaches the keyboard only when it is stored: the keyboard keeps the rows.
+        const Entry before = keyboard->KeyEntry(0, IndexOf(kA));
+        Assign(kA, kX);
+        ASSERT_TRUE(Drain());
+        KeyMacroRecord row;
+        const bool stored =
+            db().GetKeyMacro(dlg->page.currentProfile.load(), 0, kA, row) && row.macro_value == kX;
+        EXPECT_EQ(stored, c.notice == 2400);
+        EXPECT_EQ(keyboard->KeyEntry(0, IndexOf(kA)), stored ? (Entry{0x10, 0, kX}) : before);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    }
 }
 
 TEST_F(LostAnswersAndWritesTest, ADatabaseLockShorterThanTheBusyTimeOutIsWaitedFor)
