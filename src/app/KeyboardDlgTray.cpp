@@ -13,6 +13,7 @@
 #include "platform/mui/Manager.h"
 #include "platform/mui/WindowServices.h"
 #include "platform/os/TrayIcon.h"
+#include "storage/KBDataBase.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ constexpr int kExitWaitsForFlashText = 1076;
 // 1 s) and the end of a batch left open (one unanswered exchange, under 1 s) follow, so the
 // process ends within about 3 s, whether or not the keyboard answers.
 constexpr int kExitWritesBoundMs = 1500;
+constexpr int kExitDatabaseBoundMs = 1000;
 
 // The input method stays closed and detached on the main window. Qt gives a borderless
 // widget without text input no input context, so there is nothing to do.
@@ -161,5 +163,8 @@ void KeyboardDlg::ExitProcess(int code)
     while (const std::optional<int> left = worker.queue.Pop()) {
         worker.unsent.Mark(UnsentTables::WrittenBy(*left));
     }
+    // Changes held in memory while another process locks the database file get one more
+    // moment to reach it: the thread that writes them back ends with the process.
+    KBDataBase::GetInstance().FinishWrites(kExitDatabaseBoundMs);
     worker.exitProcess(code);
 }

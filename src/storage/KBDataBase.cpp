@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <string_view>
@@ -14,6 +16,7 @@
 #include "platform/text/Utf8.h"
 #include "storage/DatabaseSchema.h"
 #include "storage/TableOps.h"
+#include "storage/WriteFailures.h"
 
 using namespace storage::table;
 
@@ -22,6 +25,20 @@ namespace {
 constexpr int kOpenExisting = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
 constexpr int kOpenReadOnly = SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX;
 constexpr int kOpenCreate = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+// How often the copy held in memory tries to reach the file while another process locks it.
+constexpr auto kWriteBackInterval = std::chrono::milliseconds(50);
+
+// Copies the whole main database of from over that of to; SQLite's result code, OK when done.
+int CopyDatabase(sqlite3* from, sqlite3* to)
+{
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (backup == nullptr) {
+        return sqlite3_errcode(to);
+    }
+    const int rc = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    return rc == SQLITE_DONE ? finished : rc;
+}
 
 }  // namespace
 
@@ -31,13 +48,127 @@ KBDataBase& KBDataBase::GetInstance()
     return instance;
 }
 
-KBDataBase::KBDataBase() = default;
+KBDataBase::KBDataBase()
+{
+    db_.SetBlockedHandler([this] { return HoldInMemory(); });
+}
 
 KBDataBase::~KBDataBase()
 {
+    StopWriteBack();
+    TryWriteBack();
     if (opened_) {
         db_.Close();
     }
+    file_.Close();
+}
+
+bool KBDataBase::HoldInMemory()
+{
+    std::lock_guard lock(lock_);
+    // A file that can only be read takes no writes, wherever they wait.
+    if (heldInMemory_ || readOnly_ || !db_.IsOpen()) {
+        return false;
+    }
+    SQLiteDB memory;
+    if (!memory.Open(":memory:", keyB_, kOpenCreate | SQLITE_OPEN_MEMORY)) {
+        return false;
+    }
+    // A copy in memory takes the file's page size or nothing at all.
+    const std::string pageSize =
+        "PRAGMA page_size = " + std::to_string(FirstInt(db_, "PRAGMA page_size"));
+    memory.Exec(pageSize.c_str(), nullptr, nullptr);
+    if (CopyDatabase(db_.Handle(), memory.Handle()) != SQLITE_OK) {
+        return false;
+    }
+    // The operation under way goes on in memory, inside a transaction as it began on the file.
+    if (db_.InTransaction()) {
+        db_.Exec("ROLLBACK", nullptr, nullptr);
+        memory.Exec("BEGIN", nullptr, nullptr);
+    }
+    db_.SwapConnection(memory);
+    file_.SwapConnection(memory);
+    heldInMemory_ = true;
+    std::fprintf(stderr, "%s is locked by another program: changes are kept until it is free\n",
+                 path_.c_str());
+    // A thread that wrote back before has ended its work: it no longer takes lock_.
+    if (writeBack_.joinable()) {
+        writeBack_.join();
+    }
+    {
+        std::lock_guard wait(writeBackMutex_);
+        stopWriteBack_ = false;
+    }
+    writeBack_ = std::thread([this] { WriteBackLoop(); });
+    return true;
+}
+
+bool KBDataBase::TryWriteBack()
+{
+    std::lock_guard lock(lock_);
+    if (!heldInMemory_) {
+        return true;
+    }
+    // Never between the statements of an operation's transaction.
+    if (db_.InTransaction()) {
+        return false;
+    }
+    // Without waiting: lock_ is held, and the window may be waiting for it.
+    file_.SetBusyTimeout(0);
+    const int rc = CopyDatabase(db_.Handle(), file_.Handle());
+    file_.SetBusyTimeout(SQLiteDB::kBusyTimeoutMs);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        return false;
+    }
+    if (rc != SQLITE_OK) {
+        // A full disk, a file made read-only meanwhile: told once, and tried again.
+        storage::NoteWriteFailed(rc);
+        return false;
+    }
+    db_.SwapConnection(file_);
+    file_.Close();
+    heldInMemory_ = false;
+    storage::NoteWriteSucceeded();
+    return true;
+}
+
+void KBDataBase::WriteBackLoop()
+{
+    std::unique_lock wait(writeBackMutex_);
+    while (!writeBackWake_.wait_for(wait, kWriteBackInterval, [this] { return stopWriteBack_; })) {
+        wait.unlock();
+        const bool done = TryWriteBack();
+        wait.lock();
+        if (done) {
+            return;
+        }
+    }
+}
+
+void KBDataBase::StopWriteBack()
+{
+    {
+        std::lock_guard wait(writeBackMutex_);
+        stopWriteBack_ = true;
+    }
+    writeBackWake_.notify_all();
+    if (writeBack_.joinable()) {
+        writeBack_.join();
+    }
+}
+
+bool KBDataBase::FinishWrites(int boundMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    while (!TryWriteBack()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            std::fprintf(stderr, "%s is still locked by another program: changes not saved\n",
+                         GetDbPath().c_str());
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 std::string KBDataBase::BuildDbPath(const std::wstring& folder, const std::wstring& deviceName)
@@ -311,7 +442,15 @@ std::string KBDataBase::GetDbPath()
 
 bool KBDataBase::Close()
 {
+    StopWriteBack();
     std::lock_guard lock(lock_);
+    if (!TryWriteBack()) {
+        std::fprintf(stderr, "%s is still locked by another program: changes not saved\n",
+                     path_.c_str());
+        db_.SwapConnection(file_);
+        file_.Close();
+        heldInMemory_ = false;
+    }
     const bool closed = db_.Close();
     opened_ = false;
     readOnly_ = false;

@@ -3,12 +3,21 @@
 // touches the connection holds the object's lock for its whole body, so the steps of one
 // operation never interleave with another's, the connection never changes under a running
 // operation, and an insert's id is never that of another thread's insert.
+//
+// Another process may hold the file's write lock for longer than anyone should wait (a backup
+// tool, an SQLite shell left inside a transaction). A write that finds it so, after the busy
+// time-out, is not lost and does not hold its caller up: the connection's content is copied
+// into memory, the write and every operation after it are made there, and a thread of the
+// object's own writes the whole copy back to the file once the lock is gone, then goes back to
+// the file (IsHeldInMemory).
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "storage/KeyItemRecord.h"
@@ -44,6 +53,13 @@ public:
     // Closes the connection (when one is held) and clears the opened flag: what a model switch,
     // a reset to factory settings and the exit do before the next Open.
     bool Close();
+    // Waits at most boundMs for changes held in memory to reach the file; true when none is
+    // held any more. The exit calls it, as the thread that writes them does not outlive the
+    // process.
+    bool FinishWrites(int boundMs);
+    // True while the file is locked by another process and the changes since are held in
+    // memory, waiting to be written back.
+    bool IsHeldInMemory() const { return heldInMemory_; }
     // Deletes the file Open would select; the result is ignored, as nothing depends on it.
     void DeleteDbFile(const std::wstring& folder, const std::wstring& deviceName);
 
@@ -171,8 +187,25 @@ private:
     void AddLookupIndexes();
     // Renames the file at path_ with a time stamp; false when it cannot be renamed.
     bool SetFileAside();
+    // The connection's blocked handler: copies the file into memory and goes on there, the
+    // file's connection kept for the write-back. Under lock_.
+    bool HoldInMemory();
+    // One attempt to write the copy back to the file without waiting for its lock; on success
+    // the file's connection is used again. True when nothing is held in memory any more.
+    bool TryWriteBack();
+    // The write-back thread: an attempt every kWriteBackIntervalMs until one succeeds.
+    void WriteBackLoop();
+    // Ends the write-back thread; called without lock_ held, which the thread takes.
+    void StopWriteBack();
 
     SQLiteDB db_;
+    // The file's connection while db_ holds the copy in memory; closed otherwise.
+    SQLiteDB file_;
+    std::atomic<bool> heldInMemory_ = false;
+    std::thread writeBack_;
+    std::mutex writeBackMutex_;
+    std::condition_variable writeBackWake_;
+    bool stopWriteBack_ = false;  // under writeBackMutex_
     // Recursive, as Open creates the file and inserts the default rows under the same lock.
     std::recursive_mutex lock_;
     std::string path_;

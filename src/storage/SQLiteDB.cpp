@@ -70,7 +70,7 @@ int SQLiteDB::Prepare(SQLiteStatement& statement, const char* sql, int length)
     }
     sqlite3_stmt* handle = nullptr;
     const int rc = sqlite3_prepare_v2(db_, sql, length, &handle, nullptr);
-    statement.Attach(handle);
+    statement.Attach(handle, this);
     return rc;
 }
 
@@ -91,6 +91,39 @@ int64_t SQLiteDB::GetLastInsertRowId() const
 }
 
 bool SQLiteDB::InTransaction() const { return db_ != nullptr && sqlite3_get_autocommit(db_) == 0; }
+
+bool SQLiteDB::HasWritten() const
+{
+    return db_ != nullptr && sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE;
+}
+
+void SQLiteDB::SetBusyTimeout(int ms)
+{
+    if (db_ != nullptr) sqlite3_busy_timeout(db_, ms);
+}
+
+sqlite3_stmt* SQLiteDB::MoveBlockedWrite(sqlite3_stmt* statement)
+{
+    // What this connection already wrote in its transaction is held by the file's write lock
+    // and cannot be carried over: such a write fails as it is.
+    if (!blocked_ || db_ == nullptr || sqlite3_db_handle(statement) != db_ || HasWritten()) {
+        return nullptr;
+    }
+    // The failed step leaves the statement halted; reset, it no longer stands in the way of
+    // the handler ending the connection's read transaction.
+    sqlite3_reset(statement);
+    if (!blocked_() || sqlite3_db_handle(statement) == db_) {
+        return nullptr;
+    }
+    sqlite3_stmt* moved = nullptr;
+    if (sqlite3_prepare_v2(db_, sqlite3_sql(statement), -1, &moved, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(moved);
+        return nullptr;
+    }
+    sqlite3_transfer_bindings(statement, moved);
+    sqlite3_finalize(statement);
+    return moved;
+}
 
 bool SQLiteDB::IsReadOnly() const
 {

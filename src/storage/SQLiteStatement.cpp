@@ -20,9 +20,10 @@ void SQLiteStatement::Finalize()
     done_ = 1;
 }
 
-void SQLiteStatement::Attach(sqlite3_stmt* handle)
+void SQLiteStatement::Attach(sqlite3_stmt* handle, SQLiteDB* owner)
 {
     stmt_ = handle;
+    owner_ = owner;
     done_ = handle == nullptr ? 1 : 0;
 }
 
@@ -47,7 +48,16 @@ int SQLiteStatement::Step()
     if (stmt_ == nullptr) {
         return SQLiteDB::kMisuse;
     }
-    const int rc = sqlite3_step(stmt_);
+    int rc = sqlite3_step(stmt_);
+    if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && owner_ != nullptr &&
+        sqlite3_stmt_readonly(stmt_) == 0) {
+        // The file is locked by another connection: the write is made where the owner moved
+        // the connection's work to, if it did.
+        if (sqlite3_stmt* moved = owner_->MoveBlockedWrite(stmt_)) {
+            stmt_ = moved;
+            rc = sqlite3_step(stmt_);
+        }
+    }
     if (rc == SQLITE_DONE) {
         done_ = 1;
     }

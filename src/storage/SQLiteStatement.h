@@ -2,6 +2,7 @@
 #pragma once
 
 struct sqlite3_stmt;
+class SQLiteDB;
 
 class SQLiteStatement {
 public:
@@ -34,8 +35,10 @@ private:
 
     // Finalizes the held handle; on success the handle is cleared and the done flag set.
     void Finalize();
-    void Attach(sqlite3_stmt* handle);
+    void Attach(sqlite3_stmt* handle, SQLiteDB* owner);
 
     int done_ = 1;
     sqlite3_stmt* stmt_ = nullptr;
+    // The connection object that prepared the statement.
+    SQLiteDB* owner_ = nullptr;
 };

@@ -1,26 +1,37 @@
 // What the user and the keyboard hold is never overwritten with what the program does not
 // know: a load whose answers are lost asks again and leaves a table it could not read whole as
-// the keyboard holds it; a database write that fails (the file locked by another process for
-// longer than the busy time-out) is told and sends nothing. The real main window against the
-// in-process virtual keyboard, driven through the key page's controls, ending on the keyboard's
-// key table.
+// the keyboard holds it; edits made while another process locks the database file for longer
+// than the busy time-out are kept, sent, and stored once the lock goes. The real main window
+// against the in-process virtual keyboard, driven through the key page's controls, ending on the
+// keyboard's key table.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/AppTestSupport.h"
+#include "app/Environment.h"
 #include "app/Language.h"
 #include "app/MainWindowTestSupport.h"
+#include "app/RegistrySettings.h"
 #include "device/KeyMacroType.h"
+#include "platform/mui/CSwitchButton.h"
 #include "platform/mui/KeyFuncControl.h"
+#include "platform/mui/KeyLayerCtrl.h"
 #include "platform/mui/KeyboardCtrl.h"
+#include "platform/mui/MComboBox.h"
+#include "platform/mui/MComboBox3.h"
+#include "platform/os/Registry.h"
 #include "platform/text/Utf8.h"
 #include "storage/KBDataBase.h"
+#include "storage/StorageFixture.h"
 #include "virtual-keyboard/Fault.h"
 
 namespace {
@@ -169,7 +180,17 @@ private:
     bool locked_ = false;
 };
 
-TEST_F(LostAnswersAndWritesTest, AFailedDatabaseWriteIsToldAndSendsNothing)
+// One edit of the user's, made through its page's control, and how it shows in the rows and
+// on the keyboard.
+struct Edit {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool()> stored;  // the program's rows hold it
+    std::function<bool()> sent;    // the keyboard holds it
+    const char* inFile;  // counts 1 in the database file once it is there (%d: the profile)
+};
+
+TEST_F(LostAnswersAndWritesTest, EditsMadeWhileAnotherProcessLocksTheDatabaseAreKeptAndSent)
 {
     Plug();
     CreateWindow();
@@ -178,22 +199,191 @@ TEST_F(LostAnswersAndWritesTest, AFailedDatabaseWriteIsToldAndSendsNothing)
     const std::string path = db().GetDbPath();
     const std::string notice = text::WideToUtf8(GetLanString(2401));
     const std::string noticeStart = notice.substr(0, notice.find("%s"));
+    const int profile = dlg->page.currentProfile.load();
+    const Edit edits[] = {
+        {"a key of the base layer", [this] { Assign(kA, kX); },
+         [this] { return Row(kA).macro_value == kX; },
+         [this] {
+             return keyboard->KeyEntry(0, IndexOf(kA)) == Entry{0x10, 0, kX};
+         },
+         "SELECT count(*) FROM t_key_macro_data WHERE profile = %d AND fn_layer = 0 AND key_code "
+         "= 4 AND macro_value = 27"},
+        {"a key of layer 1",
+         [this] {
+             dlg->keyPage.layers->SetSelectKeyLayer(1);
+             dlg->OnMessage(KeyPageId::kLayers, MUI::kNotifyClick, 0);
+             Assign(kB, kZ);
+         },
+         [this] { return Row(kB, 1).macro_value == kZ; },
+         [this] {
+             return keyboard->KeyEntry(1, IndexOf(kB)) == Entry{0x10, 0, kZ};
+         },
+         "SELECT count(*) FROM t_key_macro_data WHERE profile = %d AND fn_layer = 1 AND key_code "
+         "= 5 AND macro_value = 29"},
+        {"the performance preset",
+         [this] {
+             dlg->perfPage.keyboard->ResetAllItemCheck(true);
+             dlg->perfPage.presetCombo->SelectData(202);
+             dlg->OnMessage(280, MUI::kNotifyClick, 0);
+         },
+         [this] {
+             std::wstring value;
+             return db().GetConfig(dlg->page.currentProfile.load(), L"global_key_actuation",
+                                   value) &&
+                    value == L"50";
+         },
+         [this] { return keyboard->KeyPerf(IndexOf(kA))[2] == 49; },
+         "SELECT count(*) FROM t_config_data WHERE profile = %d AND key = "
+         "'global_key_actuation' AND value = '50'"},
+        {"the lighting switched off",
+         [this] {
+             dlg->lightPage.enableSwitch->SetCheck(false);
+             dlg->OnMessage(LightPageId::kEnableSwitch, MUI::kNotifyClick, 0);
+         },
+         [this] { return !dlg->lightPage.enableSwitch->GetCheck(); },
+         [this] { return keyboard->Settings()[8] == 0xFF; }, nullptr},
+    };
+    const auto inFile = [&](const char* sql) {
+        std::string text = sql;
+        text.replace(text.find("%d"), 2, std::to_string(profile));
+        return storage_test::QueryInt(path, text);
+    };
 
-    // Locked for longer than the busy time-out: the edit is lost, the user told, and the
-    // keyboard gets nothing.
-    {
-        FileLock lock(path);
-        ASSERT_TRUE(lock.Locked());
+    // Another process holds the file's write lock for ten seconds while the user edits on
+    // several pages. No handler waits longer than the busy time-out once; each edit is shown
+    // and sent at once.
+    auto lock = std::make_unique<FileLock>(path);
+    ASSERT_TRUE(lock->Locked());
+    const auto locked = std::chrono::steady_clock::now();
+    testing::internal::CaptureStderr();
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        const auto start = std::chrono::steady_clock::now();
+        edit.make();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms) << "the window is not held";
+        EXPECT_TRUE(edit.stored());
+        ASSERT_TRUE(Drain());
+        EXPECT_TRUE(edit.sent());
+        if (edit.inFile != nullptr) {
+            EXPECT_EQ(inFile(edit.inFile), 0) << "the file is locked";
+        }
+    }
+    EXPECT_TRUE(db().IsHeldInMemory());
+    // The window goes on answering for as long as the lock is held.
+    auto longest = std::chrono::steady_clock::duration::zero();
+    while (std::chrono::steady_clock::now() - locked < 10s) {
+        // A worker step (run here by hand) may wait for the keyboard; the window's events may
+        // not wait for the database.
+        dlg->Run();
+        const auto start = std::chrono::steady_clock::now();
+        Pump(20ms);
+        longest = std::max(longest, std::chrono::steady_clock::now() - start);
+    }
+    EXPECT_LT(longest, 200ms);
+    lock->Release();
+    ASSERT_TRUE(WaitFor([] { return !db().IsHeldInMemory(); }, 2s));
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find(noticeStart), std::string::npos)
+        << "nothing was lost";
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        if (edit.inFile != nullptr) {
+            EXPECT_EQ(inFile(edit.inFile), 1) << "stored once free";
+        }
+        EXPECT_TRUE(edit.stored());
+        EXPECT_TRUE(edit.sent());
+    }
+    // A restart finds what the keyboard holds.
+    db().Close();
+    ASSERT_TRUE(db().Open(GetDataFolder(), L"Morvessa Keyboard"));
+    for (const Edit& edit : edits) EXPECT_TRUE(edit.stored()) << edit.what;
+}
+
+// A settings file found at the start that is another program's, or that can only be read:
+// the window tells it, shows the profiles it has, and loses nothing of the file.
+TEST_F(LostAnswersAndWritesTest, AForeignOrReadOnlyDatabaseIsToldAndNothingOfItIsLost)
+{
+    std::string path;
+    const struct {
+        const char* what;
+        int notice;
+        std::function<void()> prepare;
+        const wchar_t* profile;  // the profile shown
+        const char* kept;        // counts 1 in the file left where the notice says
+    } cases[] = {
+        {"another program's file", 2400,
+         [&] {
+             storage_test::Exec(path,
+                                "CREATE TABLE notes(text TEXT); INSERT INTO notes "
+                                "VALUES('theirs')");
+         },
+         nullptr, "SELECT count(*) FROM notes WHERE text = 'theirs'"},
+        {"a file that can only be read", 2401,
+         [&] {
+             ASSERT_TRUE(db().Open(GetDataFolder(), L"Morvessa Keyboard"));
+             ProfileRecord mine;
+             mine.type = 1;
+             mine.name = L"Mine";
+             ASSERT_EQ(db().InsertProfile(mine), 1);
+             ASSERT_TRUE(db().SetActiveProfile(1));
+             db().Close();
+             std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+         },
+         L"Mine", "SELECT count(*) FROM t_profile_data WHERE name = 'Mine'"},
+    };
+    Plug();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dlg.reset();
+        db().Close();
+        // A data folder of its own: each file's notice is told once a run.
+        apptest::FreshDeviceName();
+        ASSERT_TRUE(os::RegCreateKey(DeviceRegistryKey()));
+        CreateDirectoryTree(GetDataFolder() + L"db");
+        path = KBDataBase::BuildDbPath(GetDataFolder(), L"Morvessa Keyboard");
+        c.prepare();
         testing::internal::CaptureStderr();
-        Assign(kA, kX);
-        EXPECT_TRUE(dlg->worker.queue.Empty()) << "nothing queued from the old row";
+        CreateWindow();
+        ASSERT_TRUE(Drain());
         Pump(50ms);
         const std::string told = testing::internal::GetCapturedStderr();
-        EXPECT_NE(told.find(noticeStart + path), std::string::npos) << told;
+        const std::wstring notice = GetLanString(c.notice);
+        const std::string start = text::WideToUtf8(notice.substr(0, notice.find(L"%s")));
+        EXPECT_NE(told.find(start), std::string::npos) << told;
+        // The file the notice names holds what it held.
+        std::string kept = path;
+        if (c.notice == 2400) {
+            kept = db().GetSetAsidePath();
+            EXPECT_NE(told.find(kept), std::string::npos);
+        }
+        EXPECT_EQ(storage_test::QueryInt(kept, c.kept), 1);
+        // The profiles of the database in use are listed, the active one shown.
+        MUI::MComboBox& combo = *dlg->ProfileCombos().front();
+        ASSERT_GT(combo.GetItemCount(), 0);
+        if (c.profile != nullptr) {
+            EXPECT_EQ(combo.GetItemText(combo.GetCurSel()), c.profile);
+        }
+        // An edit reaches the keyboard only when it is stored: the keyboard keeps the rows.
+        const Entry before = keyboard->KeyEntry(0, IndexOf(kA));
+        Assign(kA, kX);
+        ASSERT_TRUE(Drain());
+        KeyMacroRecord row;
+        const bool stored =
+            db().GetKeyMacro(dlg->page.currentProfile.load(), 0, kA, row) && row.macro_value == kX;
+        EXPECT_EQ(stored, c.notice == 2400);
+        EXPECT_EQ(keyboard->KeyEntry(0, IndexOf(kA)), stored ? (Entry{0x10, 0, kX}) : before);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     }
-    EXPECT_EQ(Row(kA).macro_value, kA);
+}
+
+TEST_F(LostAnswersAndWritesTest, ADatabaseLockShorterThanTheBusyTimeOutIsWaitedFor)
+{
+    Plug();
+    CreateWindow();
     ASSERT_TRUE(Drain());
-    EXPECT_EQ(keyboard->KeyEntry(0, IndexOf(kA)), (Entry{0x10, 0, kA}));
+    Pump();
+    const std::string path = db().GetDbPath();
+    const std::string notice = text::WideToUtf8(GetLanString(2401));
+    const std::string noticeStart = notice.substr(0, notice.find("%s"));
 
     // Locked for a moment shorter than the busy time-out: the write waits for the lock and the
     // edit reaches the keyboard.

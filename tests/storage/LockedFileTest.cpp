@@ -1,0 +1,170 @@
+// The model file's write lock held by another process for longer than the busy time-out: the
+// writes made meanwhile wait no longer than that time-out once, are read back at once, and
+// reach the file when the lock goes.
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "StorageFixture.h"
+#include "storage/SQLiteDB.h"
+
+namespace storage_test {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Another connection inside a write transaction, as another process would hold it.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path, const char* begin = "BEGIN IMMEDIATE")
+    {
+        sqlite3_open_v2(path.c_str(), &handle_, SQLITE_OPEN_READWRITE, nullptr);
+        locked_ = sqlite3_exec(handle_, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~FileLock()
+    {
+        Release();
+        sqlite3_close(handle_);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool Locked() const { return locked_; }
+    void Release()
+    {
+        if (locked_) sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+        locked_ = false;
+    }
+
+private:
+    sqlite3* handle_ = nullptr;
+    bool locked_ = false;
+};
+
+class LockedFileTest : public StorageTest {
+protected:
+    void SetUp() override
+    {
+        StorageTest::SetUp();
+        ProfileRecord profile;
+        profile.type = 1;
+        profile.name = L"Mine";
+        ASSERT_EQ(db().InsertProfile(profile), 1);
+        ASSERT_TRUE(db().SetActiveProfile(1));
+        ASSERT_TRUE(db().InsertDefaultConfig(1));
+        KeyMacroRecord key;
+        key.profile = 1;
+        key.key_code = 4;
+        key.macro_value = 4;
+        db().InsertKeyMacros({key});
+    }
+};
+
+// One kind of write each: a single row, a transaction of several, an insert that returns its id.
+struct Write {
+    const char* what;
+    std::function<bool(KBDataBase&)> write;
+    const char* stored;  // counts 1 in the file once the write is there
+};
+
+const Write kWrites[] = {
+    {"a configuration key", [](KBDataBase& db) { return db.SetConfig(1, L"sleep_time", L"42"); },
+     "SELECT count(*) FROM t_config_data WHERE profile = 1 AND key = 'sleep_time' AND "
+     "value = '42'"},
+    {"a key row",
+     [](KBDataBase& db) {
+         KeyMacroRecord key;
+         key.profile = 1;
+         key.key_code = 4;
+         key.macro_value = 0x1B;
+         return db.UpdateKeyMacro(key);
+     },
+     "SELECT count(*) FROM t_key_macro_data WHERE key_code = 4 AND macro_value = 27"},
+    {"writes together",
+     [](KBDataBase& db) {
+         return db.WriteTogether([&db] {
+             return db.RenameProfile(1, L"Renamed") && db.SetConfig(1, L"lightmode", L"3");
+         });
+     },
+     "SELECT count(*) FROM t_profile_data WHERE name = 'Renamed' AND EXISTS (SELECT 1 FROM "
+     "t_config_data WHERE profile = 1 AND key = 'lightmode' AND value = '3')"},
+    {"an inserted profile",
+     [](KBDataBase& db) {
+         ProfileRecord profile;
+         profile.type = 1;
+         profile.name = L"Second";
+         return db.InsertProfile(profile) == 2;
+     },
+     "SELECT count(*) FROM t_profile_data WHERE profile = 2 AND name = 'Second'"},
+};
+
+TEST_F(LockedFileTest, WritesMadeWhileAnotherProcessLocksTheFileAreKeptAndReachItLater)
+{
+    FileLock lock(path_);
+    ASSERT_TRUE(lock.Locked());
+    for (const Write& w : kWrites) {
+        SCOPED_TRACE(w.what);
+        const auto start = Clock::now();
+        EXPECT_TRUE(w.write(db()));
+        EXPECT_LT(Clock::now() - start, 200ms) << "waits the busy time-out at most";
+        EXPECT_EQ(QueryInt(path_, w.stored), 0) << "not in the locked file yet";
+    }
+    EXPECT_TRUE(db().IsHeldInMemory());
+    // Read back as written.
+    std::wstring value;
+    EXPECT_TRUE(db().GetConfig(1, L"sleep_time", value));
+    EXPECT_EQ(value, L"42");
+    std::wstring name;
+    EXPECT_TRUE(db().GetProfileName(1, name));
+    EXPECT_EQ(name, L"Renamed");
+
+    lock.Release();
+    const auto deadline = Clock::now() + 2s;
+    while (db().IsHeldInMemory() && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
+    EXPECT_FALSE(db().IsHeldInMemory());
+    for (const Write& w : kWrites) {
+        EXPECT_EQ(QueryInt(path_, w.stored), 1) << w.what;
+    }
+    // The file's own connection is used again, and a restart finds every change.
+    EXPECT_TRUE(db().SetConfig(1, L"lightmode", L"4"));
+    Reopen();
+    EXPECT_TRUE(db().GetConfig(1, L"lightmode", value));
+    EXPECT_EQ(value, L"4");
+    EXPECT_TRUE(db().GetProfileName(2, name));
+    EXPECT_EQ(name, L"Second");
+}
+
+TEST_F(LockedFileTest, TheExitWaitsABoundedTimeForTheLockAndSavesWhenItGoes)
+{
+    auto lock = std::make_unique<FileLock>(path_);
+    ASSERT_TRUE(lock->Locked());
+    ASSERT_TRUE(db().SetConfig(1, L"sleep_time", L"42"));
+    const auto start = Clock::now();
+    EXPECT_FALSE(db().FinishWrites(100));
+    EXPECT_LT(Clock::now() - start, 300ms);
+    std::thread release([&lock] {
+        std::this_thread::sleep_for(50ms);
+        lock->Release();
+    });
+    EXPECT_TRUE(db().FinishWrites(2000));
+    release.join();
+    EXPECT_EQ(QueryInt(path_,
+                       "SELECT count(*) FROM t_config_data WHERE profile = 1 AND key = "
+                       "'sleep_time' AND value = '42'"),
+              1);
+}
+
+TEST_F(LockedFileTest, AFileThatCanOnlyBeReadTakesNoWritesInMemory)
+{
+    db().Close();
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_read);
+    ASSERT_TRUE(db().Open(DataFolderText(folder_), kModel));
+    ASSERT_TRUE(db().IsReadOnly());
+    FileLock lock(path_, "BEGIN");
+    EXPECT_FALSE(db().SetConfig(1, L"sleep_time", L"42"));
+    EXPECT_FALSE(db().IsHeldInMemory());
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
+}
+
+}  // namespace
+}  // namespace storage_test
