@@ -17,6 +17,7 @@
 #include "platform/mui/KeyValueList2.h"
 #include "platform/mui/KeyboardCtrl.h"
 #include "platform/mui/MComboBox.h"
+#include "platform/mui/MComboBox2.h"
 #include "platform/mui/MEdit.h"
 #include "platform/mui/MListBox.h"
 #include "platform/mui/MTabCtrl.h"
@@ -210,6 +211,26 @@ void ReportKeyView(KeyboardDlg& window, std::istringstream& args)
     std::fflush(stdout);
 }
 
+// The keyboard-wide settings as the settings page shows them: each combobox's chosen data (-1
+// for none) and each key lock's switch (1 on).
+void ReportSettings(KeyboardDlg& window)
+{
+    const auto chosen = [](const MUI::MComboBox* combo) {
+        return combo != nullptr && combo->GetCurSel() >= 0 ? combo->GetCurData() : -1;
+    };
+    const auto on = [](const MUI::CSwitchButton* button) {
+        return button != nullptr && button->GetCheck() ? 1 : 0;
+    };
+    const MainWindowControls& ui = window.ui;
+    std::printf(
+        "settings tick_rate=%d debounce_level=%d reporte_rate=%d perf_tachyon_mode=%d "
+        "disable_win=%d disable_alttab=%d disable_altf4=%d\n",
+        chosen(ui.tickRateCombo), chosen(ui.debounceCombo), chosen(ui.reportRateCombo),
+        chosen(ui.tachyonModeCombo), on(ui.settings.winLockSwitch), on(ui.settings.altTabSwitch),
+        on(ui.settings.altF4Switch));
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 bool TestEntryEnabled() { return std::getenv("TV_TEST_ENTRY") != nullptr; }
@@ -235,5 +256,7 @@ void HandleTestCommand(KeyboardDlg& window, const std::string& command)
         ReportProfiles(window);
     } else if (verb == "keyview") {
         ReportKeyView(window, args);
+    } else if (verb == "settings") {
+        ReportSettings(window);
     }
 }

@@ -32,6 +32,10 @@
 //                              the performance page's travel display (1 on), key CODE's live
 //                              travel and calibration values on key view ID, the worker's steps,
 //                              the keyboard found and the window shown
+//   settings                   prints "settings tick_rate=T debounce_level=D reporte_rate=R
+//                              perf_tachyon_mode=M disable_win=W disable_alttab=A
+//                              disable_altf4=F": the data chosen in the settings comboboxes (-1
+//                              for none) and the key-lock switches (1 on), as the page shows them
 //
 // UI thread.
 #pragma once

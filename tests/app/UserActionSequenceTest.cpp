@@ -2,11 +2,14 @@
 // window, with its worker on its own thread against the in-process virtual keyboard: key
 // assignments, resets, macros bound to keys, advanced keys, profiles added, switched, deleted and
 // imported, restarts and replugs, writes the keyboard does not take, keyboards pulled out in the
-// middle of a write, and exits right after a change. After every step the keyboard holds the
-// encoding of the active profile's rows, and a restart changes neither the keyboard nor the
-// database. A failure names the seed and the step, and the steps that led there.
+// middle of a write, exits right after a change, layers and profiles switched on the keyboard
+// itself, factory resets, and lighting modes chosen while the page previews the keyboard's live
+// colours. After every step the keyboard holds the encoding of the active profile's rows, and a
+// restart changes neither the keyboard nor the database. A failure names the seed and the step,
+// and the steps that led there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -25,8 +28,10 @@
 #include "device/AdvancedKeyTables.h"
 #include "device/DeviceKeyPerf.h"
 #include "device/DeviceManager.h"
+#include "device/DeviceSettingsBlock.h"
 #include "device/KeyMacroType.h"
 #include "device/MacroImage.h"
+#include "device/SettingsTransfer.h"
 #include "keys/AdvKeyEditorIds.h"
 #include "keys/CustomKeyDKSDlg.h"
 #include "keys/KeyTableTransfer.h"
@@ -39,6 +44,7 @@
 #include "platform/mui/KeyValueList2.h"
 #include "platform/mui/KeyboardCtrl.h"
 #include "platform/mui/MComboBox.h"
+#include "platform/mui/MComboBox2.h"
 #include "platform/mui/MComboBox3.h"
 #include "platform/mui/MListBox.h"
 #include "platform/mui/MListBoxEx.h"
@@ -58,6 +64,13 @@ constexpr int kLayers = 8;
 constexpr int kMenuAdd = 101;
 constexpr int kMenuDelete = 102;
 constexpr unsigned kRapidSnapButton = 126;
+// The keyboard's own profiles, which the user switches among on the keyboard.
+constexpr int kDeviceProfiles = 4;
+// The live colour the keyboard shows on every key while the lighting page previews it: a
+// colour no user colour of these sequences has, so a preview frame stored as the keys' own
+// colours is seen.
+constexpr uint8_t kLiveRed = 0x12, kLiveGreen = 0x34, kLiveBlue = 0x56;
+constexpr int kLiveColor = kLiveRed | kLiveGreen << 8 | kLiveBlue << 16;
 
 std::string Hex(const std::vector<uint8_t>& bytes, size_t at, size_t count)
 {
@@ -229,6 +242,16 @@ protected:
             return "light mode " + std::to_string(memory.settings[8]) + " on the keyboard, " +
                    std::to_string(mode) + " in the database";
         }
+        // The rest of the settings block: the keyboard-wide settings of the configuration and
+        // the fields of the mode's record; the bytes the program does not own as they are.
+        SettingsBlock block{};
+        std::copy_n(memory.settings.begin(), kSettingsBlockBytes, block.begin());
+        PatchSwitchSettings(block, SettingsTransfer(DeviceManager::GetInstance(), db(), {})
+                                       .ConfiguredSwitchSettings(profile, false));
+        LightRecord light;
+        if (db().GetLight(profile, mode, light)) PatchLighting(block, mode, light);
+        if (auto d = Differ("settings block", {block.begin(), block.end()}, memory.settings))
+            return d;
         for (const KeyPerfRecord& row : Stored<KeyPerfRecord>(
                  [profile](auto& out) { return db().GetKeyPerfs(profile, out); })) {
             const int index = IndexOf(row.key_code);
@@ -260,6 +283,18 @@ protected:
                                                 static_cast<uint8_t>(rgb >> 16 & 0xFF)};
             if (auto d = Differ("user colours", color, Slice(memory.userColors, index, 3)))
                 return d;
+        }
+        for (const ProfileRecord& each :
+             Stored<ProfileRecord>([](auto& out) { return db().GetProfiles(out); })) {
+            const int id = each.profile;
+            for (const UserLightRgbRecord& row : Stored<UserLightRgbRecord>(
+                     [id](auto& out) { return db().GetUserLightRgbs(id, out); })) {
+                if (row.key_rgb == kLiveColor) {
+                    return "the preview's live colour was stored as key " +
+                           std::to_string(row.key_code) + "'s colour of profile " +
+                           std::to_string(id);
+                }
+            }
         }
         return std::nullopt;
     }
@@ -532,6 +567,43 @@ protected:
         return lines;
     }
 
+    // The rows a load reads from the keyboard or writes to it beside the keys, one line each:
+    // every key's performance and every lighting mode of each profile, and the keyboard-wide
+    // settings of the settings block.
+    static std::vector<std::string> SettingRows()
+    {
+        std::vector<std::string> lines;
+        for (const ProfileRecord& profile :
+             Stored<ProfileRecord>([](auto& out) { return db().GetProfiles(out); })) {
+            const int id = profile.profile;
+            for (const KeyPerfRecord& r :
+                 Stored<KeyPerfRecord>([id](auto& out) { return db().GetKeyPerfs(id, out); })) {
+                std::ostringstream line;
+                line << "performance " << id << "/" << r.key_code << ": " << r.switch_type << " "
+                     << r.key_mode << " " << r.key_actuation << " " << r.rt_press << " "
+                     << r.rt_release << " " << r.deadzone_state << " " << r.press_deadzone << " "
+                     << r.release_deadzone;
+                lines.push_back(line.str());
+            }
+            for (const LightRecord& r :
+                 Stored<LightRecord>([id](auto& out) { return db().GetLights(id, out); })) {
+                std::ostringstream line;
+                line << "light " << id << "/" << r.mode << ": " << r.brightness << " " << r.speed
+                     << " " << r.direction << " " << r.colorful << " " << r.colorindex << " "
+                     << r.color_value << " " << r.status;
+                lines.push_back(line.str());
+            }
+        }
+        for (const wchar_t* key :
+             {L"tick_rate", L"debounce_level", L"reporte_rate", L"perf_tachyon_mode",
+              L"disable_win", L"disable_alttab", L"disable_altf4", L"dead_zone"}) {
+            std::wstring value;
+            db().GetConfig(0, key, value);
+            lines.push_back("setting " + text::WideToUtf8(key) + ": " + text::WideToUtf8(value));
+        }
+        return lines;
+    }
+
     // The page's tab clicked.
     void ShowPage(int pageId)
     {
@@ -581,12 +653,14 @@ protected:
     void StartAgain()
     {
         const vkb::KeyboardMemory before = keyboard->Memory();
-        const std::vector<std::string> rowsBefore = DatabaseRows();
+        std::vector<std::string> rowsBefore = DatabaseRows();
+        for (std::string& row : SettingRows()) rowsBefore.push_back(std::move(row));
         dlg.reset();
         keys.clear();
         Start();
         const vkb::KeyboardMemory after = keyboard->Memory();
-        const std::vector<std::string> rowsAfter = DatabaseRows();
+        std::vector<std::string> rowsAfter = DatabaseRows();
+        for (std::string& row : SettingRows()) rowsAfter.push_back(std::move(row));
         for (size_t i = 0; i < std::max(rowsBefore.size(), rowsAfter.size()); ++i) {
             const std::string was = i < rowsBefore.size() ? rowsBefore[i] : "(none)";
             const std::string is = i < rowsAfter.size() ? rowsAfter[i] : "(none)";
@@ -596,6 +670,7 @@ protected:
             }
         }
         for (const auto& [name, a, b] : {std::tuple{"keymaps", &before.keymaps, &after.keymaps},
+                                         {"settings", &before.settings, &after.settings},
                                          {"key perf", &before.keyPerf, &after.keyPerf},
                                          {"macros", &before.macros, &after.macros},
                                          {"user colours", &before.userColors, &after.userColors},
@@ -705,6 +780,126 @@ protected:
         StartAgain();
     }
 
+    // --- what the keyboard reports by itself, the factory reset, the lighting preview -------
+
+    // Until the worker has read what the keyboard sent: a step begun after the report, and the
+    // window at rest again.
+    bool ReportTaken(const std::function<bool()>& shown)
+    {
+        return WaitFor([&] {
+                   dlg->Wake();
+                   return shown();
+               }) &&
+               Settle();
+    }
+    // The user switches the layer on the keyboard (Fn held or locked); over a sequence every
+    // layer comes in turn, in a seeded order. The pages follow it.
+    void LayerSwitchOnKeyboard()
+    {
+        std::string layers;
+        for (int reports = 1 + Pick(3); reports > 0; --reports) {
+            if (keyboardLayers.empty()) {
+                for (int layer = 0; layer < kLayers; ++layer) keyboardLayers.push_back(layer);
+                std::shuffle(keyboardLayers.begin(), keyboardLayers.end(), random);
+            }
+            const int layer = keyboardLayers.back();
+            keyboardLayers.pop_back();
+            layers += (layers.empty() ? "" : ", ") + std::to_string(layer);
+            note = "layers " + layers + " switched on the keyboard";
+            ASSERT_TRUE(keyboard->SwitchProfile(layer, keyboard->ActiveProfile())) << note;
+            ASSERT_TRUE(ReportTaken([&] { return Layer() == layer; })) << note;
+        }
+    }
+    // The user switches the keyboard to another of its profiles: the window keeps its profile
+    // and reads the performance the keyboard now plays.
+    void ProfileSwitchOnKeyboard()
+    {
+        const int deviceProfile =
+            (keyboard->ActiveProfile() + 1 + Pick(kDeviceProfiles - 1)) % kDeviceProfiles;
+        note = "device profile " + std::to_string(deviceProfile) + " switched on the keyboard";
+        ASSERT_TRUE(keyboard->SwitchProfile(keyboard->ActiveLayer(), deviceProfile)) << note;
+        ASSERT_TRUE(ReportTaken([&] { return dlg->perf.deviceProfile.load() == deviceProfile; }))
+            << note;
+    }
+    // One of the keyboard-wide settings of the settings page changed: the tick rate, the
+    // debounce level, the report rate, the tachyon mode or a key lock.
+    void ChangeKeyboardSetting()
+    {
+        ShowPage(PAGE_SETTINGS);
+        MainWindowControls& ui = dlg->ui;
+        const std::pair<unsigned, MUI::MComboBox2*> combos[] = {
+            {MainId::kTickRateCombo, ui.tickRateCombo},
+            {MainId::kDebounceCombo, ui.debounceCombo},
+            {MainId::kReportRateCombo, ui.reportRateCombo},
+            {MainId::kTachyonModeCombo, ui.tachyonModeCombo}};
+        const std::pair<unsigned, MUI::CSwitchButton*> locks[] = {
+            {MainId::kSetWinLockSwitch, ui.settings.winLockSwitch},
+            {MainId::kSetAltTabSwitch, ui.settings.altTabSwitch},
+            {MainId::kSetAltF4Switch, ui.settings.altF4Switch}};
+        const int choice = Pick(7);
+        if (choice < 4) {
+            const auto [id, combo] = combos[choice];
+            combo->SetCurSel(Pick(combo->GetItemCount()));
+            Click(id);
+            note = "setting " + std::to_string(id) + " = " + std::to_string(combo->GetCurData());
+        } else {
+            const auto [id, lock] = locks[choice - 4];
+            lock->SetCheck(!lock->GetCheck());
+            Click(id);
+            note = "key lock " + std::to_string(id) + (lock->GetCheck() ? " on" : " off");
+        }
+        ShowPage(PAGE_KEYS);
+    }
+    // The settings page's factory reset, answered Yes; now and then the program is started
+    // again right after it.
+    void FactoryResetFromSettings()
+    {
+        note = "factory reset";
+        const int resets = keyboard->FactoryResets();
+        ShowPage(PAGE_SETTINGS);
+        Click(MainId::kSetFactoryReset);
+        ShowPage(PAGE_KEYS);
+        ASSERT_EQ(keyboard->FactoryResets(), resets + 1) << note;
+        if (Pick(2) == 0) {
+            note += ", restart";
+            ASSERT_TRUE(Settle());
+            StartAgain();
+        }
+    }
+    // Lighting modes chosen on the lighting page, the window shown, while its preview reads
+    // the keyboard's live colours between the choices.
+    void LightModesDuringPreview()
+    {
+        keyboard->ModifyMemory([](vkb::KeyboardMemory& memory) {
+            for (size_t index = 0; index < vkb::kKeyCount; ++index) {
+                if (vkb::DefaultKeyUsage(index) == 0) continue;
+                const uint8_t live[] = {kLiveRed, kLiveGreen, kLiveBlue};
+                std::copy_n(live, 3, memory.liveColors.begin() + static_cast<long>(index * 3));
+            }
+        });
+        dlg->ShowWindow(SW_SHOW);
+        ShowPage(PAGE_LIGHTING);
+        std::string modes;
+        for (int choice = 1 + Pick(3); choice > 0; --choice) {
+            // A preview read, where the mode previews at all (not the user colours nor music).
+            keyboard->ClearLog();
+            WaitFor([&] { return LiveColorReads() > 0; }, 300ms);
+            ChooseLightMode();
+            modes += (modes.empty() ? "" : ", ") + note;
+        }
+        WaitFor([] { return false; }, 150ms);
+        ShowPage(PAGE_KEYS);
+        dlg->ShowWindow(SW_HIDE);
+        note = "previewed " + modes;
+    }
+    size_t LiveColorReads() const
+    {
+        const std::vector<vkb::RequestRecord> requests = keyboard->Requests();
+        return static_cast<size_t>(
+            std::count_if(requests.begin(), requests.end(),
+                          [](const vkb::RequestRecord& r) { return r.Command() == 0xDE; }));
+    }
+
     // One seeded sequence; the actions with their weights.
     void RunSequence(unsigned seed, int steps)
     {
@@ -741,6 +936,11 @@ protected:
             {2, [this] { KeyFunctionOnAdvancedKey(); }},
             {2, [this] { AddRapidSnap(); }},
             {1, [this] { AddAndPickProfile(); }},
+            {4, [this] { LayerSwitchOnKeyboard(); }},
+            {2, [this] { ProfileSwitchOnKeyboard(); }},
+            {2, [this] { ChangeKeyboardSetting(); }},
+            {1, [this] { FactoryResetFromSettings(); }},
+            {2, [this] { LightModesDuringPreview(); }},
         };
         int total = 0;
         for (const auto& action : actions) total += action.first;
@@ -774,6 +974,8 @@ protected:
     std::mt19937 random;
     std::string note;
     std::string restartChange;
+    // The layers still to come from the keyboard in this round.
+    std::vector<int> keyboardLayers;
 };
 
 class UserActionSeeds : public UserActionSequenceTest,

@@ -3,6 +3,7 @@
 // change ends in the keyboard's key tables.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -1027,6 +1028,135 @@ TEST_F(SettingsProcessTest, UnansweredFactoryResetKeepsTheDataAndTheKeyboardAlik
     EXPECT_NE(KeyboardState()["factory-resets"], "0") << "the keyboard did reset";
     EXPECT_EQ(KeyBytes(0, kKeyA), "30E900") << "and holds the database's tables again";
     EXPECT_NE(WaitForProfiles(four).find(four), std::string::npos) << "the profiles are kept";
+}
+
+// The keyboard-wide settings by name: the settings page's report ("settings name=value ..."),
+// or the database's global rows.
+using Settings = std::map<std::string, int>;
+
+Settings SettingsOfReport(const std::string& line)
+{
+    Settings settings;
+    std::istringstream words(line);
+    for (std::string word; words >> word;) {
+        const size_t equals = word.find('=');
+        if (equals != std::string::npos) {
+            settings[word.substr(0, equals)] = std::stoi(word.substr(equals + 1));
+        }
+    }
+    return settings;
+}
+
+// The global rows of the settings of `names` in the program's database (-1 for a missing one).
+Settings StoredSettings(const fs::path& dataHome, const Settings& names)
+{
+    Settings stored;
+    fs::path file;
+    for (const auto& entry : fs::directory_iterator(dataHome / "Tolvenic Files/db")) {
+        if (entry.path().filename().string().ends_with("_datav4.db")) file = entry.path();
+    }
+    sqlite3* db = nullptr;
+    if (file.empty() ||
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return stored;
+    }
+    for (const auto& [name, value] : names) {
+        (void)value;
+        stored[name] = -1;
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM t_config_data WHERE profile = 0 AND key = ?", -1,
+                           &query, nullptr);
+        sqlite3_bind_text(query, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(query) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+            stored[name] = text != nullptr ? std::atoi(text) : -1;
+        }
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return stored;
+}
+
+// The settings block's bytes 4, 6 and the settings' bits of 7 (tachyon mode, debounce level) as
+// the settings give them, in the keyboard's hexadecimal.
+std::string BlockBytesOf(const Settings& s)
+{
+    return Hex(s.at("reporte_rate") | s.at("tick_rate") << 4) +
+           Hex(s.at("disable_win") | s.at("disable_alttab") << 1 | s.at("disable_altf4") << 2) +
+           Hex(s.at("perf_tachyon_mode") | s.at("debounce_level") << 5);
+}
+
+// The same bytes as the keyboard holds them (empty without a block).
+std::string HeldBlockBytes(const std::string& block)
+{
+    if (block.size() != 64) return "";
+    const int byte7 = std::stoi(block.substr(14, 2), nullptr, 16);
+    return block.substr(8, 2) + block.substr(12, 2) + Hex(byte7 & 0xE1);
+}
+
+// A factory reset made from the settings page gives the keyboard the block of the settings the
+// page shows after it (the program's defaults): the keyboard's bytes, the page and the database
+// tell the same settings afterwards, and a restart changes none of them.
+TEST_F(SettingsProcessTest, FactoryResetWritesTheSettingsBlockOfTheReloadedPage)
+{
+    ASSERT_NE(WaitForProfiles(kFirstProfiles).find(kFirstProfiles), std::string::npos);
+    const auto page = [this](const std::string& expected) {
+        return WaitForAnswer("settings", "settings ", expected);
+    };
+    const auto held = [this](const std::string& expected) {
+        return WaitForValue(
+            [this] {
+                std::map<std::string, std::string> state = KeyboardState();
+                return state["in-batch"] == "0" ? HeldBlockBytes(state["settings"]) : "";
+            },
+            expected);
+    };
+    // Settings of the user's own, each written to the keyboard.
+    Send("click main 55 6");
+    for (const char* change :
+         {"pick 50 2", "pick 51 1", "pick 52 3", "pick 54 1", "click main 347", "click main 353"}) {
+        Send(change);
+    }
+    const std::string own =
+        "tick_rate=2 debounce_level=1 reporte_rate=4 perf_tachyon_mode=1 disable_win=1 "
+        "disable_alttab=0 disable_altf4=1";
+    ASSERT_NE(page(own).find(own), std::string::npos);
+    ASSERT_EQ(held(BlockBytesOf(SettingsOfReport(own))), "240521");
+
+    // A profile of the user's own too: the first three alone are shown once the reset's
+    // reload has ended.
+    Send(kProfileMenu);
+    Send("click Menu_Window 101");
+    const std::string four = "items=1:Profile 1|2:Profile 2|3:Profile 3|4:Profile 4 waiting=0";
+    ASSERT_NE(WaitForProfiles(four).find(four), std::string::npos);
+
+    Send("click main 55 6");
+    Send("click main 357");
+    ASSERT_NE(WaitForProfiles(kFirstProfiles).find(kFirstProfiles), std::string::npos);
+    ASSERT_EQ(KeyboardState()["factory-resets"], "1");
+    const std::string defaults =
+        "tick_rate=0 debounce_level=0 reporte_rate=1 perf_tachyon_mode=0 disable_win=0 "
+        "disable_alttab=0 disable_altf4=0";
+    const std::string shown = page(defaults);
+    EXPECT_NE(shown.find(defaults), std::string::npos) << shown;
+    const Settings settings = SettingsOfReport(defaults);
+    // Not the factory block's report rate and tick rate (21): the page's.
+    EXPECT_EQ(held(BlockBytesOf(settings)), "010000");
+
+    Send("exit 610");
+    ASSERT_TRUE(program_->WaitForExit(kTimeout).has_value());
+    EXPECT_EQ(StoredSettings(fs::path(dir_) / "data", settings), settings);
+    program_ = std::make_unique<apptest::ChildProgram>(TV_PROGRAM_PATH, std::vector<std::string>{},
+                                                       Environment(), ProgramOutput());
+    ASSERT_TRUE(WaitForState(kLoaded));
+    const std::string restarted = page(defaults);
+    EXPECT_NE(restarted.find(defaults), std::string::npos) << restarted;
+    EXPECT_EQ(held(BlockBytesOf(settings)), "010000");
+    Send("exit 610");
+    ASSERT_TRUE(program_->WaitForExit(kTimeout).has_value());
+    program_.reset();
+    EXPECT_EQ(StoredSettings(fs::path(dir_) / "data", settings), settings);
 }
 
 // The advanced-key page through the same clicks: a rapid-snap key on A and Q made with its type
