@@ -37,6 +37,7 @@
 #include "app/lighting/LightPageControls.h"
 #include "app/macros/MacroPageControls.h"
 #include "app/performance/PerfPageControls.h"
+#include "device/ColorTransfer.h"
 #include "device/KeyPerfState.h"
 #include "device/KeyTableState.h"
 #include "device/KeyTravelReport.h"
@@ -648,7 +649,8 @@ public:
     void WriteLightingToDevice();
     void WriteUserColorsToDevice();
     void ReadKeyColorsFromDevice();
-    void WriteLiveColorsToDevice();
+    // The colours of every key of the lighting view, as the music frame left them.
+    void WriteLiveColorsToDevice(const std::vector<KeyColor>& colors);
     void WriteMacrosToDevice();
 
     // --- Lighting page: modes, colours, user colours and presets (src/lighting/) ---
@@ -736,8 +738,11 @@ private:
     void ShowColorInEdits(int color);
     // The colour panel's choice: the colourful box is cleared so that the colour shows.
     void ApplyChosenColor(int color);
-    // The key view's colours become the profile's user colours, sent to the keyboard.
-    void StoreViewColors(int profile);
+    // The key view's colours become the profile's user colours, sent to the keyboard; `paint`
+    // changes them first. Nothing while the view does not show that profile's user colours.
+    void StoreViewColors(int profile, const std::function<void()>& paint = {});
+    // The controls and key colours of a light row (RefreshLightControls, under the view's lock).
+    void ShowLightRow(int profile, const LightRecord& row);
     // Input reports (worker).
     void ShowKeyTravel(const KeyTravel& travel);
     void ApplyProfileSwitch(const ProfileSwitch& change);

@@ -2,6 +2,7 @@
 // page's profile and mode, paint the lighting page's key view, and hand over to the
 // transfers.
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "app/KeyboardDlg.h"
@@ -9,6 +10,7 @@
 #include "device/DeviceManager.h"
 #include "device/MacroTransfer.h"
 #include "device/SettingsTransfer.h"
+#include "lighting/LightViewColors.h"
 #include "platform/mui/KeyboardCtrl.h"
 #include "storage/KBDataBase.h"
 
@@ -63,9 +65,12 @@ void KeyboardDlg::WriteUserColorsToDevice()
     if (lightPage.userColorsUnread.load()) return;
     worker.pause(kUserColorsPauseMs);
     std::vector<KeyColor> sent;
+    const int profile = LightingPageProfile();
     ColorTransfer(DeviceManager::GetInstance(), keyTables.maps)
-        .WriteUserColors(KBDataBase::GetInstance(), LightingPageProfile(), sent);
-    Paint(GetControlAs<MUI::KeyboardCtrl>(kLightKeyView), sent);
+        .WriteUserColors(KBDataBase::GetInstance(), profile, sent);
+    // Shown where the view shows this profile's colours; another mode paints its own.
+    lightPage.viewColors.WithUserColors(
+        profile, [&] { Paint(GetControlAs<MUI::KeyboardCtrl>(kLightKeyView), sent); });
 }
 
 void KeyboardDlg::ReadKeyColorsFromDevice()
@@ -75,23 +80,24 @@ void KeyboardDlg::ReadKeyColorsFromDevice()
     const auto now = std::chrono::steady_clock::now();
     if (now - lightPage.lastPreview < LightPageControls::kPreviewInterval) return;
     lightPage.lastPreview = now;
+    // The page may change its mode while the colours are read: they are shown only if it
+    // still shows the keyboard's own colours by then.
+    const std::optional<LightViewColors::Ticket> ticket =
+        lightPage.viewColors.Begin(LightViewSource::kLiveColors);
+    if (!ticket) return;
     std::vector<KeyColor> colors;
     const bool thirdScale = connection.currentModelId.load() == kThirdScaleModel;
     if (!ColorTransfer(DeviceManager::GetInstance(), keyTables.maps)
              .ReadLiveColors(thirdScale, colors)) {
         return;
     }
-    if (!colors.empty()) Paint(GetControlAs<MUI::KeyboardCtrl>(kLightKeyView), colors);
+    if (colors.empty()) return;
+    lightPage.viewColors.Paint(
+        *ticket, [&] { Paint(GetControlAs<MUI::KeyboardCtrl>(kLightKeyView), colors); });
 }
 
-void KeyboardDlg::WriteLiveColorsToDevice()
+void KeyboardDlg::WriteLiveColorsToDevice(const std::vector<KeyColor>& colors)
 {
-    std::vector<KeyColor> colors;
-    if (auto* view = GetControlAs<MUI::KeyboardCtrl>(kLightKeyView)) {
-        for (const MUI::KeyItem& item : view->GetKeyItems()) {
-            colors.emplace_back(item.code, static_cast<int>(item.color));
-        }
-    }
     ColorTransfer(DeviceManager::GetInstance(), keyTables.maps).WriteLiveColors(colors);
 }
 

@@ -35,6 +35,14 @@ constexpr int kUncheckedColor = 255;  // red
 
 int Channel(int color, int channel) { return (color >> (8 * channel)) & 0xFF; }
 
+// What the key view shows in a mode with this mask.
+LightViewSource ViewSourceOf(unsigned mask)
+{
+    if ((mask & LIGHT_FUNC_MUSIC) != 0) return LightViewSource::kMusic;
+    if ((mask & LIGHT_FUNC_USER_COLORS) != 0) return LightViewSource::kUserColors;
+    return LightViewSource::kLiveColors;
+}
+
 }  // namespace
 
 void KeyboardDlg::LoadLightModes()
@@ -72,8 +80,18 @@ void KeyboardDlg::RefreshLightControls()
     LightRecord row;
     if (!db.GetLight(profile, page.currentLightMode.load(), row)) return;
     const auto mask = static_cast<unsigned>(row.config_func);
+    LightPageControls& light = lightPage;
+    // The mask and the keys change together: a frame the worker read for the mode shown so
+    // far does not paint over them.
+    light.viewColors.Show(ViewSourceOf(mask), profile, [&] { ShowLightRow(profile, row); });
+}
+
+void KeyboardDlg::ShowLightRow(int profile, const LightRecord& row)
+{
+    const auto mask = static_cast<unsigned>(row.config_func);
     page.lightFunc = mask;
     LightPageControls& light = lightPage;
+    KBDataBase& db = KBDataBase::GetInstance();
 
     const bool brightness = (mask & LIGHT_FUNC_BRIGHTNESS) != 0;
     SetControlVisible(kBrightnessLabel, brightness);
@@ -153,22 +171,27 @@ void KeyboardDlg::ApplyLightColor(int color)
     }
     if (mode != LIGHT_MODE_USER) return;
     // The selected keys take the colour; the whole set is stored.
-    lightPage.keyboard->SetAllSelectColor(static_cast<MUI::COLORREF>(color));
-    StoreViewColors(profile);
+    StoreViewColors(
+        profile, [&] { lightPage.keyboard->SetAllSelectColor(static_cast<MUI::COLORREF>(color)); });
 }
 
-void KeyboardDlg::StoreViewColors(int profile)
+void KeyboardDlg::StoreViewColors(int profile, const std::function<void()>& paint)
 {
-    KBDataBase& db = KBDataBase::GetInstance();
     std::vector<UserLightRgbRecord> rows;
-    for (const MUI::KeyItem& item : lightPage.keyboard->GetKeyItems()) {
-        UserLightRgbRecord row;
-        row.profile = profile;
-        row.userlight_id = profile;
-        row.key_code = item.code;
-        row.key_rgb = static_cast<int>(item.color);
-        rows.push_back(row);
-    }
+    // Only keys that show the profile's user colours are taken, never a frame of another mode.
+    const bool shown = lightPage.viewColors.WithUserColors(profile, [&] {
+        if (paint) paint();
+        for (const MUI::KeyItem& item : lightPage.keyboard->GetKeyItems()) {
+            UserLightRgbRecord row;
+            row.profile = profile;
+            row.userlight_id = profile;
+            row.key_code = item.code;
+            row.key_rgb = static_cast<int>(item.color);
+            rows.push_back(row);
+        }
+    });
+    if (!shown) return;
+    KBDataBase& db = KBDataBase::GetInstance();
     db.DeleteUserLightRgbs(profile);
     db.InsertUserLightRgbs(std::move(rows));
     QueueCommand(QCMD_WRITE_USER_COLORS);

@@ -1,6 +1,8 @@
 // The lighting page's music controls: the patterns the keyboard offers, the profile's music
 // row shown and changed, the visualizer's parameters, and the visualizer's picture mapped onto
 // the keys and streamed to the keyboard (worker).
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/KeyboardDlg.h"
@@ -163,6 +165,10 @@ void KeyboardDlg::ApplyMusicFrame()
     // Each picture once: the worker steps more often than the render thread paints.
     const uint64_t frame = visualizer->FrameCount();
     if (frame == lightPage.lastMusicFrame) return;
+    // A mode chosen meanwhile keeps its keys: the frame is not shown, nor sent.
+    const std::optional<LightViewColors::Ticket> ticket =
+        lightPage.viewColors.Begin(LightViewSource::kMusic);
+    if (!ticket) return;
     lightPage.lastMusicFrame = frame;
 
     std::vector<std::pair<int, uint32_t>> keys;
@@ -173,11 +179,19 @@ void KeyboardDlg::ApplyMusicFrame()
     });
     std::vector<uint32_t> colors;
     colors.reserve(keys.size());
-    for (const auto& [keyCode, color] : keys) {
-        view->SetKeyColor(keyCode, color);
-        colors.push_back(color);
-    }
-    view->UpdateControl();
+    // What the keyboard is sent: every key of the view as the frame leaves it.
+    std::vector<KeyColor> shown;
+    const bool painted = lightPage.viewColors.Paint(*ticket, [&] {
+        for (const auto& [keyCode, color] : keys) {
+            view->SetKeyColor(keyCode, color);
+            colors.push_back(color);
+        }
+        view->UpdateControl();
+        for (const MUI::KeyItem& item : view->GetKeyItems()) {
+            shown.emplace_back(item.code, static_cast<int>(item.color));
+        }
+    });
+    if (!painted) return;
     // A frame like the last one sent is not sent again; the first dark one after sound is.
-    if (lightPage.musicFilter.ShouldSend(colors, lit)) WriteLiveColorsToDevice();
+    if (lightPage.musicFilter.ShouldSend(colors, lit)) WriteLiveColorsToDevice(shown);
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "lighting/LightViewColors.h"
 #include "lighting/MusicFrameFilter.h"
 #include "lighting/MusicGrid.h"
 
@@ -85,6 +86,8 @@ struct LightPageControls {
     MUI::MEdit* rgbEdits[3] = {};
     // The lighting switch's state; the worker's loads write it, the page's handlers read it.
     std::atomic<bool> enabled{true};
+    // What the key view shows; every paint of its key colours goes through it.
+    LightViewColors viewColors;
     // The live-colour preview's shortest interval between two reads.
     static constexpr std::chrono::milliseconds kPreviewInterval{100};
     // The last load did not read the keyboard's user colours whole: nothing of them was stored,
