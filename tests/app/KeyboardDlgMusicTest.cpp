@@ -96,6 +96,27 @@ TEST_F(KeyboardDlgMusicTest, TheKeysFollowTheSoundAndGoDarkAfterIt)
     EXPECT_TRUE(WaitFor([&] { return AllDark(LiveColors()); }, 15s));
 }
 
+TEST_F(KeyboardDlgMusicTest, TheKeysLightAgainWhenTheSoundServerComesBack)
+{
+    testsupport::PulseDaemon daemon;
+    if (!daemon.Start({"speakers"})) GTEST_SKIP() << "no PulseAudio daemon: " << daemon.Error();
+    setenv("PULSE_SERVER", daemon.ServerAddress().c_str(), 1);
+    Open();
+    ChooseMusic();
+    ASSERT_TRUE(WaitFor([&] { return dlg->visualizer->GetAnalysis(); }));
+    ASSERT_TRUE(daemon.PlaySine("speakers", 1000, 0.3f, 10));
+    ASSERT_TRUE(WaitFor([&] { return !AllDark(LiveColors()); }, 10s)) << "no sound on the keys";
+
+    // The server ends, as on a restart at login or on resume: the keys go dark.
+    daemon.Kill();
+    ASSERT_TRUE(WaitFor([&] { return AllDark(LiveColors()); }, 10s));
+    // It comes back: the keys follow its sound again with no profile load or click between.
+    ASSERT_TRUE(daemon.Start({"speakers"})) << daemon.Error();
+    ASSERT_TRUE(daemon.PlaySine("speakers", 1000, 0.3f, 10));
+    EXPECT_TRUE(WaitFor([&] { return !AllDark(LiveColors()); }, 10s))
+        << "the keys stayed dark after the server came back";
+}
+
 TEST_F(KeyboardDlgMusicTest, ControlsStoreTheirLevelsAndTellTheVisualizer)
 {
     Open();
