@@ -104,8 +104,15 @@ TEST_F(KeyboardDlgMusicTest, TheKeysLightAgainWhenTheSoundServerComesBack)
     Open();
     ChooseMusic();
     ASSERT_TRUE(WaitFor([&] { return dlg->visualizer->GetAnalysis(); }));
+    const std::vector<uint8_t> before = LiveColors();
     ASSERT_TRUE(daemon.PlaySine("speakers", 1000, 0.3f, 10));
-    ASSERT_TRUE(WaitFor([&] { return !AllDark(LiveColors()); }, 10s)) << "no sound on the keys";
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const std::vector<uint8_t> now = LiveColors();
+            return now != before && !AllDark(now);
+        },
+        10s))
+        << "no sound on the keys";
 
     // The server ends, as on a restart at login or on resume: the keys go dark.
     daemon.Kill();
