@@ -46,6 +46,20 @@ int TallestBar(const Visualizer& visualizer)
 
 bool NearColumn(int column, int bin) { return column >= 4 * bin - 4 && column <= 4 * bin + 8; }
 
+// A running visualizer on the server PULSE_SERVER names, painting red bars; `capture` is its
+// capture.
+std::unique_ptr<Visualizer> StartVisualizer(audio::PulseLoopbackCapture*& capture)
+{
+    auto owned = std::make_unique<audio::PulseLoopbackCapture>("tolvenic-test", 2000);
+    capture = owned.get();
+    auto visualizer = std::make_unique<Visualizer>(std::move(owned));
+    visualizer->Init();
+    visualizer->SetForegroundMode(7);
+    visualizer->SetAnalysis(true);
+    visualizer->Start();
+    return visualizer;
+}
+
 int Occurrences(const std::string& text, const std::string& part)
 {
     int count = 0;
@@ -73,13 +87,8 @@ TEST(VisualizerPulseTest, ShowsTheToneFollowsTheDefaultSinkAndOutlivesTheServer)
     ASSERT_TRUE(daemon.PlaySine("first", kFirstBin * kHertzPerBin, 0.1f, 30));
     ASSERT_TRUE(daemon.PlaySine("second", kSecondBin * kHertzPerBin, 0.1f, 30));
 
-    auto owned = std::make_unique<audio::PulseLoopbackCapture>("tolvenic-test", 2000);
-    audio::PulseLoopbackCapture* capture = owned.get();
-    auto visualizer = std::make_unique<Visualizer>(std::move(owned));
-    visualizer->Init();
-    visualizer->SetForegroundMode(7);
-    visualizer->SetAnalysis(true);
-    visualizer->Start();
+    audio::PulseLoopbackCapture* capture = nullptr;
+    auto visualizer = StartVisualizer(capture);
 
     ASSERT_TRUE(WaitUntil([&] { return capture->RunningSource() == "first.monitor"; }, 5s));
     EXPECT_TRUE(WaitUntil([&] { return NearColumn(TallestBar(*visualizer), kFirstBin); }, 5s))
@@ -122,13 +131,8 @@ TEST(VisualizerPulseTest, ComesBackByItselfWhenTheServerRestarts)
         GTEST_SKIP() << "no PulseAudio daemon: " << daemon.Error();
     }
     setenv("PULSE_SERVER", daemon.ServerAddress().c_str(), 1);
-    auto owned = std::make_unique<audio::PulseLoopbackCapture>("tolvenic-test", 2000);
-    audio::PulseLoopbackCapture* capture = owned.get();
-    auto visualizer = std::make_unique<Visualizer>(std::move(owned));
-    visualizer->Init();
-    visualizer->SetForegroundMode(7);
-    visualizer->SetAnalysis(true);
-    visualizer->Start();
+    audio::PulseLoopbackCapture* capture = nullptr;
+    auto visualizer = StartVisualizer(capture);
     // Once the capture runs on `sink`, plays the tone of `bin` there. A new null sink renders
     // its first block two seconds after it was loaded; resumed from a suspension it renders at
     // once, at the latency the capture asks for.
