@@ -2,7 +2,8 @@
 // device, following the user when that device changes), analyses it into 256 band levels and, on
 // a render thread of its own, paints a background and a foreground pattern and composes them into
 // a SpectrumImage about every 15 ms. Two output images take turns; the newest is the front one
-// that the keys are coloured from.
+// that the keys are coloured from. After the sound server restarts, the capture connects again by
+// itself and tells the new default output as a change, on which the stream is opened again.
 //
 // Threads: the parameters and the analysis flag may be set from any thread and take effect with
 // the next frame; the front image is read under a lock that the render thread takes only to swap

@@ -41,7 +41,9 @@ public:
 
     virtual ~LoopbackCapture() = default;
     // Connects to the sound service and registers `client` for default-device notifications.
-    // False without a service; then every other operation does nothing.
+    // False without a service; then every other operation does nothing. A capture may go on
+    // trying in the background (also after the service went away); once connected it tells the
+    // client the default output device as a change.
     virtual bool Connect(EndpointNotificationClient* client) = 0;
     virtual bool IsConnected() const = 0;
     // The default output device, empty when there is none.

@@ -16,6 +16,11 @@ constexpr pa_sample_spec kSampleSpec{PA_SAMPLE_FLOAT32NE, kCaptureRate, kCapture
 constexpr pa_usec_t kFragmentUsec = 10 * PA_USEC_PER_MSEC;
 // What the server keeps for a reader that falls behind; older sound is dropped.
 constexpr pa_usec_t kBacklogUsec = 200 * PA_USEC_PER_MSEC;
+// Pauses before the attempts to connect again: a server restarted at login or on resume is
+// back within seconds; one that stays away is asked less often.
+constexpr std::chrono::milliseconds kRetrySoon{1000};
+constexpr int kSoonRetries = 15;
+constexpr std::chrono::milliseconds kRetryLater{5000};
 
 // Holds the main loop's lock for a scope.
 class MainloopLock {
@@ -117,6 +122,19 @@ PulseLoopbackCapture::PulseLoopbackCapture(std::string applicationName, int time
 
 PulseLoopbackCapture::~PulseLoopbackCapture()
 {
+    {
+        std::lock_guard lock(retryMutex_);
+        stopping_ = true;
+    }
+    retryWake_.notify_all();
+    {
+        // A connection under way stops waiting for the server.
+        std::lock_guard lock(stateMutex_);
+        stateChanged_.notify_all();
+    }
+    if (reconnector_.joinable()) {
+        reconnector_.join();
+    }
     if (mainloop_ != nullptr) {
         MainloopLock lock(*lib_, mainloop_);
         client_ = nullptr;
@@ -138,6 +156,15 @@ PulseLoopbackCapture::~PulseLoopbackCapture()
 bool PulseLoopbackCapture::Connect(EndpointNotificationClient* client)
 {
     std::lock_guard connecting(connectMutex_);
+    const bool connected = ConnectLocked(client);
+    if (!connected && mainloop_ != nullptr) {
+        StartRetrying();
+    }
+    return connected;
+}
+
+bool PulseLoopbackCapture::ConnectLocked(EndpointNotificationClient* client)
+{
     if (IsConnected()) {
         MainloopLock lock(*lib_, mainloop_);
         client_ = client;
@@ -148,6 +175,8 @@ bool PulseLoopbackCapture::Connect(EndpointNotificationClient* client)
     }
     {
         MainloopLock lock(*lib_, mainloop_);
+        // Kept also when this attempt fails: the reconnecting thread connects for this client.
+        client_ = client;
         DropStream();
         DropContext();
         contextState_ = PA_CONTEXT_UNCONNECTED;
@@ -158,6 +187,7 @@ bool PulseLoopbackCapture::Connect(EndpointNotificationClient* client)
             return false;
         }
         lib_->pa_context_set_state_callback(context_, &PulseLoopbackCapture::OnContextState, this);
+        ++connectAttempts_;
         if (lib_->pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
             ReportOnce(lib_->pa_strerror(lib_->pa_context_errno(context_)));
             DropContext();
@@ -168,7 +198,7 @@ bool PulseLoopbackCapture::Connect(EndpointNotificationClient* client)
         std::unique_lock lock(stateMutex_);
         stateChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs_), [this] {
             const int state = contextState_.load();
-            return state == PA_CONTEXT_READY || IsEnded(state);
+            return state == PA_CONTEXT_READY || IsEnded(state) || stopping_;
         });
     }
     ServerNames names;
@@ -181,7 +211,11 @@ bool PulseLoopbackCapture::Connect(EndpointNotificationClient* client)
             DropContext();
             return false;
         }
-        client_ = client;
+        {
+            // Under the main loop's lock, so that a loss told from now on asks for a retry.
+            std::lock_guard lock(retryMutex_);
+            retrying_ = false;
+        }
         lib_->pa_context_set_subscribe_callback(
             context_,
             [](pa_context* context, pa_subscription_event_type_t type, uint32_t index, void* self) {
@@ -197,8 +231,67 @@ bool PulseLoopbackCapture::Connect(EndpointNotificationClient* client)
         MainloopLock lock(*lib_, mainloop_);
         defaults_ = names;
     }
-    reported_ = false;
+    if (reported_.exchange(false)) {
+        std::fprintf(stderr, "%s: sound server: connected; the music mode listens again\n",
+                     applicationName_.c_str());
+    }
     return true;
+}
+
+void PulseLoopbackCapture::StartRetrying()
+{
+    {
+        std::lock_guard lock(retryMutex_);
+        retrying_ = true;
+    }
+    retryWake_.notify_all();
+}
+
+void PulseLoopbackCapture::ReconnectLoop()
+{
+    std::unique_lock lock(retryMutex_);
+    for (;;) {
+        retryWake_.wait(lock, [this] { return stopping_ || retrying_; });
+        for (int attempt = 0; retrying_; ++attempt) {
+            const auto pause = attempt < kSoonRetries ? kRetrySoon : kRetryLater;
+            if (retryWake_.wait_for(lock, pause, [this] { return stopping_.load(); })) {
+                return;
+            }
+            lock.unlock();
+            Reconnect();  // a connection clears retrying_
+            lock.lock();
+        }
+        if (stopping_) {
+            return;
+        }
+    }
+}
+
+void PulseLoopbackCapture::Reconnect()
+{
+    EndpointNotificationClient* client = nullptr;
+    std::string sink;
+    {
+        std::lock_guard connecting(connectMutex_);
+        if (IsConnected()) {
+            return;  // a Connect of the client's was first and opened what it needs
+        }
+        {
+            MainloopLock lock(*lib_, mainloop_);
+            client = client_;
+        }
+        if (!ConnectLocked(client)) {
+            return;
+        }
+        MainloopLock lock(*lib_, mainloop_);
+        sink = defaults_.sink;
+    }
+    // To the client the server's default output is new: it opens its stream on it again.
+    if (client != nullptr) {
+        notifier_->Post([client, sink] {
+            client->OnDefaultDeviceChanged(DataFlow::Render, DeviceRole::Console, sink);
+        });
+    }
 }
 
 bool PulseLoopbackCapture::StartMainloop()
@@ -206,7 +299,7 @@ bool PulseLoopbackCapture::StartMainloop()
     std::string error;
     lib_ = LoadPulseLibrary(libraryName_, error);
     if (lib_ == nullptr) {
-        ReportOnce(error);
+        ReportOnce(error, true);
         return false;
     }
     pa_threaded_mainloop* mainloop = lib_->pa_threaded_mainloop_new();
@@ -214,10 +307,11 @@ bool PulseLoopbackCapture::StartMainloop()
         if (mainloop != nullptr) {
             lib_->pa_threaded_mainloop_free(mainloop);
         }
-        ReportOnce("cannot start the sound client's thread");
+        ReportOnce("cannot start the sound client's thread", true);
         return false;
     }
     mainloop_ = mainloop;
+    reconnector_ = std::thread([this] { ReconnectLoop(); });
     return true;
 }
 
@@ -369,6 +463,7 @@ void PulseLoopbackCapture::OnContextState(pa_context* context, void* self)
     const int before = capture->contextState_.exchange(state);
     if (before == PA_CONTEXT_READY && IsEnded(state)) {
         capture->ReportOnce("connection lost");
+        capture->StartRetrying();
     }
     std::lock_guard lock(capture->stateMutex_);
     capture->stateChanged_.notify_all();
@@ -459,11 +554,12 @@ std::string PulseLoopbackCapture::QueryMonitorSource(const std::string& sink)
     return AwaitReply(*lib_, mainloop_, op, reply, timeoutMs_) ? reply.first : std::string();
 }
 
-void PulseLoopbackCapture::ReportOnce(const std::string& what)
+void PulseLoopbackCapture::ReportOnce(const std::string& what, bool final)
 {
     if (!reported_.exchange(true)) {
-        std::fprintf(stderr, "%s: sound server: %s; the music mode stays silent\n",
-                     applicationName_.c_str(), what.c_str());
+        std::fprintf(stderr, "%s: sound server: %s; the music mode stays silent%s\n",
+                     applicationName_.c_str(), what.c_str(),
+                     final ? "" : " until it can connect again");
     }
 }
 

@@ -4,7 +4,10 @@
 // and the server's subscription for changes of the default sink and source.
 //
 // Without a server, or without the client library, every operation does nothing and one line
-// on standard error says why.
+// on standard error says why. When the server goes away (or was not there at the first Connect)
+// a thread of the capture's own connects again, about once a second and less often after a
+// while; once connected it tells the client the default output device as a change, so that the
+// client opens its stream anew. The loss and the return are one line each on standard error.
 #pragma once
 
 #include <atomic>
@@ -12,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/CallbackThread.h"
@@ -41,6 +45,8 @@ public:
 
     // The source the stream records from while it runs; empty otherwise.
     std::string RunningSource() const;
+    // The connections begun with the server so far (Connect's and the reconnecting thread's).
+    int ConnectAttempts() const { return connectAttempts_; }
 
 private:
     struct ServerNames {
@@ -52,11 +58,23 @@ private:
     static void OnServerEvent(pa_context* context, int type, uint32_t index, void* self);
     static void OnStreamState(pa_stream* stream, void* self);
 
-    // Loads the library and starts the main loop; false (and said once) when either fails.
+    // Loads the library and starts the main loop and the reconnecting thread; false (and said
+    // once) when either fails.
     bool StartMainloop();
+    // With connectMutex_ held.
+    bool ConnectLocked(EndpointNotificationClient* client);
+    // The reconnecting thread: waits until the connection is missing, then tries again until
+    // it is back or the capture ends.
+    void ReconnectLoop();
+    // One attempt of the reconnecting thread; nothing when a Connect was first.
+    void Reconnect();
+    // Wakes the reconnecting thread.
+    void StartRetrying();
     bool QueryServerNames(ServerNames& names);
     std::string QueryMonitorSource(const std::string& sink);
-    void ReportOnce(const std::string& what);
+    // One line on standard error, only for the first trouble since the last connection;
+    // `final` when no reconnection will follow.
+    void ReportOnce(const std::string& what, bool final = false);
     // With the main loop locked.
     void DropStream();
     void DropContext();
@@ -81,6 +99,14 @@ private:
     std::mutex stateMutex_;
     std::condition_variable stateChanged_;
     std::atomic<bool> reported_{false};
+    std::atomic<int> connectAttempts_{0};
+
+    std::mutex retryMutex_;  // guards retrying_ and the setting of stopping_; taken after the main
+                             // loop's lock
+    std::condition_variable retryWake_;
+    bool retrying_ = false;
+    std::atomic<bool> stopping_{false};  // set under retryMutex_, read anywhere
+    std::thread reconnector_;
 
     std::mutex readMutex_;  // one Read at a time; guards the buffers below
     std::vector<float> samples_;

@@ -47,6 +47,15 @@ protected:
         dlg->lightPage.modeList->SelectData(128);
         dlg->OnMessage(151, MUI::kNotifyClick, 0);
     }
+    // The window on `daemon`'s sound, in the music mode and listening.
+    void OpenListening(const testsupport::PulseDaemon& daemon)
+    {
+        setenv("PULSE_SERVER", daemon.ServerAddress().c_str(), 1);
+        Open();
+        if (HasFatalFailure()) return;
+        ChooseMusic();
+        ASSERT_TRUE(WaitFor([&] { return dlg->visualizer->GetAnalysis(); }));
+    }
     std::vector<uint8_t> LiveColors() const { return keyboard->Memory().liveColors; }
     static bool AllDark(const std::vector<uint8_t>& colors)
     {
@@ -58,10 +67,8 @@ TEST_F(KeyboardDlgMusicTest, TheKeysFollowTheSoundAndGoDarkAfterIt)
 {
     testsupport::PulseDaemon daemon;
     if (!daemon.Start({"speakers"})) GTEST_SKIP() << "no PulseAudio daemon: " << daemon.Error();
-    setenv("PULSE_SERVER", daemon.ServerAddress().c_str(), 1);
-    Open();
-    ChooseMusic();
-    ASSERT_TRUE(WaitFor([&] { return dlg->visualizer->GetAnalysis(); }));
+    OpenListening(daemon);
+    if (HasFatalFailure()) return;
     const std::vector<uint8_t> before = LiveColors();
 
     // Silence: dark pictures, none sent.
@@ -94,6 +101,32 @@ TEST_F(KeyboardDlgMusicTest, TheKeysFollowTheSoundAndGoDarkAfterIt)
 
     // After the tone one dark picture goes out, so the keys do not keep the last sound.
     EXPECT_TRUE(WaitFor([&] { return AllDark(LiveColors()); }, 15s));
+}
+
+TEST_F(KeyboardDlgMusicTest, TheKeysLightAgainWhenTheSoundServerComesBack)
+{
+    testsupport::PulseDaemon daemon;
+    if (!daemon.Start({"speakers"})) GTEST_SKIP() << "no PulseAudio daemon: " << daemon.Error();
+    OpenListening(daemon);
+    if (HasFatalFailure()) return;
+    const std::vector<uint8_t> before = LiveColors();
+    ASSERT_TRUE(daemon.PlaySine("speakers", 1000, 0.3f, 10));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const std::vector<uint8_t> now = LiveColors();
+            return now != before && !AllDark(now);
+        },
+        10s))
+        << "no sound on the keys";
+
+    // The server ends, as on a restart at login or on resume: the keys go dark.
+    daemon.Kill();
+    ASSERT_TRUE(WaitFor([&] { return AllDark(LiveColors()); }, 10s));
+    // It comes back: the keys follow its sound again with no profile load or click between.
+    ASSERT_TRUE(daemon.Start({"speakers"})) << daemon.Error();
+    ASSERT_TRUE(daemon.PlaySine("speakers", 1000, 0.3f, 10));
+    EXPECT_TRUE(WaitFor([&] { return !AllDark(LiveColors()); }, 10s))
+        << "the keys stayed dark after the server came back";
 }
 
 TEST_F(KeyboardDlgMusicTest, ControlsStoreTheirLevelsAndTellTheVisualizer)

@@ -134,6 +134,36 @@ TEST(PulseLoopbackCaptureTest, WithoutItsLibrarySaysWhyAndStaysSilent)
               audio::ReadResult::Drained);
 }
 
+TEST(PulseLoopbackCaptureTest, ConnectsByItselfWhenTheServerAppearsLater)
+{
+    testsupport::PulseDaemon daemon;
+    ServerAddress address(daemon.ServerAddress());
+    RecordingClient client;
+    audio::PulseLoopbackCapture capture("tolvenic-test", kTimeoutMs);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(capture.Connect(&client));
+    if (!daemon.Start({"speakers"})) {
+        testing::internal::GetCapturedStderr();
+        GTEST_SKIP() << "no PulseAudio daemon: " << daemon.Error();
+    }
+    // Told as a new default output, on which the client opens its stream.
+    EXPECT_EQ(client.WaitForRenderChange(5s), "speakers");
+    EXPECT_TRUE(capture.IsConnected());
+    const int attempts = capture.ConnectAttempts();
+    EXPECT_LE(attempts, 3);
+    // Two lines: the failure, then the connection.
+    const std::string said = testing::internal::GetCapturedStderr();
+    const size_t first = said.find("tolvenic-test: sound server: ");
+    const size_t second = said.find("tolvenic-test: sound server: ", first + 1);
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(second, said.rfind("tolvenic-test: sound server: ")) << said;
+    EXPECT_EQ(said.find("tolvenic-test: sound server: connected; the music mode listens again\n"),
+              second)
+        << said;
+    ASSERT_TRUE(capture.Open("speakers", true));
+    EXPECT_TRUE(WaitUntil([&] { return capture.RunningSource() == "speakers.monitor"; }, 5s));
+}
+
 TEST(PulseLoopbackCaptureTest, CapturesFollowsDefaultSinkAndSurvivesTheServer)
 {
     testsupport::PulseDaemon daemon;
