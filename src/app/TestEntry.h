@@ -32,6 +32,10 @@
 //                              the performance page's travel display (1 on), key CODE's live
 //                              travel and calibration values on key view ID, the worker's steps,
 //                              the keyboard found and the window shown
+//   caps ID                    prints "caps ID profile=P layer=L keys=CODE:"SHOWN"/"STORED"|...":
+//                              for every key of key view ID the caption it shows and that of
+//                              its row of the window's profile and layer ("-" for no row);
+//                              a line break as \n, a quote or backslash after a backslash
 //
 // UI thread.
 #pragma once
