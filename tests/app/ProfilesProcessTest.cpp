@@ -1281,6 +1281,31 @@ TEST_F(KeyCaptionsProcessTest, AnAddedProfileKeepsItsCaptionsThroughItsFirstRest
     EXPECT_EQ(KeyTables(), tables);
 }
 
+class ChineseKeyCaptionsProcessTest : public KeyCaptionsProcessTest {
+protected:
+    std::vector<std::string> Environment() const override
+    {
+        std::vector<std::string> environment = KeyCaptionsProcessTest::Environment();
+        environment.push_back("LANGUAGE=zh_CN");
+        return environment;
+    }
+};
+
+// The keyboard's own FN-layer keys are named in the user's language, as the palette's media
+// tiles are.
+TEST_F(ChineseKeyCaptionsProcessTest, TheKeyboardsOwnFnKeysAreNamedInChinese)
+{
+    const std::string mute = "\"静音\"";
+    const std::string down = "\"音量-\"";
+    const std::string up = "\"音量+\"";
+    LayerCaptions keys = Captions(1, [&](const LayerCaptions& k) {
+        return k.count(kKeyF10) != 0 && k.at(kKeyF10).shown == mute;
+    });
+    EXPECT_EQ(keys[kKeyF10], (KeyCaptions{mute, mute}));
+    EXPECT_EQ(keys[kKeyF10 + 1], (KeyCaptions{down, down}));
+    EXPECT_EQ(keys[kKeyF10 + 2], (KeyCaptions{up, up}));
+}
+
 // A layout preset leaves an advanced key as it was: its entries still point at its pair slot.
 TEST_F(ProfilesProcessTest, APresetLeavesAnAdvancedKeyWhole)
 {

@@ -15,7 +15,7 @@ namespace {
 // The captions the caller hands the decoder for mouse actions.
 std::wstring MouseCaption(int action) { return L"mouse " + std::to_wstring(action); }
 
-const KeyActionTexts kTexts{MouseCaption};
+const KeyActionTexts kTexts{MouseCaption, {}, {}};
 // The macros in the database's order, after some were deleted: a key names one by its place.
 const std::vector<int> kMacroIds = {3, 5, 6, 8, 11, 12, 13, 14, 15, 21};
 
@@ -115,6 +115,36 @@ TEST_F(KeyActionCodes, MouseCodesDecodeToActionsWithTheCallersTexts)
         DecodeDeviceKeyCode(c.code, untitled, {}, kMacroIds);
         EXPECT_EQ(untitled.macro_value, c.action);
         EXPECT_EQ(untitled.macro_desc, L"") << "no texts given";
+    }
+}
+
+TEST_F(KeyActionCodes, CaptionsOfTheUsersLanguageComeBeforeTheDecodersOwn)
+{
+    // The language names the mute key and the base-layer function; the rest it leaves to the
+    // decoder.
+    const KeyActionTexts language{
+        .mouseCaption = MouseCaption,
+        .consumerCaption = [](int usage) { return usage == 0xE2 ? L"mute" : std::wstring(); },
+        .functionCaption =
+            [](int code) { return code == FUNC_BASE_LAYER ? L"base" : std::wstring(); },
+    };
+    const DecodeCase cases[] = {
+        {{0x30, 0xE2, 0x00}, KMT_CONSUMER, 0xE2, 0, L"mute"},
+        {{0x30, 0xE9, 0x00}, KMT_CONSUMER, 0xE9, 0, L"Vol+"},
+        {{0x30, 0x99, 0x09}, KMT_CONSUMER, 0x999, 0x09, L"stored"},
+        {{0xF0, 0xFF, 0x00}, KMT_FUNCTION, FUNC_BASE_LAYER, 66, L"base"},
+        {{0xF0, 0x01, 0x00}, KMT_FUNCTION, 0x01, 66, L"Player"},
+        {{0xF0, 0x34, 0x01}, KMT_FUNCTION, 0x134, 66, L"stored"},
+    };
+    for (const auto& c : cases) {
+        KeyMacroRecord rec = StoredRow();
+        DecodeDeviceKeyCode(c.code, rec, language, kMacroIds);
+        SCOPED_TRACE(::testing::Message() << std::hex << int(c.code[0]) << " " << int(c.code[1])
+                                          << " " << int(c.code[2]));
+        EXPECT_EQ(rec.macro_type, c.type);
+        EXPECT_EQ(rec.macro_value, c.value);
+        EXPECT_EQ(rec.macro_value2, c.value2);
+        EXPECT_EQ(rec.macro_desc, c.caption);
     }
 }
 
