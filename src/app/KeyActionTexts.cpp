@@ -2,6 +2,7 @@
 
 #include "app/Language.h"
 #include "device/KeyMacroType.h"
+#include "keys/KeyPalette.h"
 
 int MouseActionTextId(int action)
 {
@@ -27,7 +28,24 @@ int MouseActionTextId(int action)
     }
 }
 
+std::wstring ConsumerLanguageCaption(int usage)
+{
+    const int textId = MediaTileText(usage);
+    if (textId == 0) return {};
+    std::wstring caption = PaletteCaptionText(GetLanString(textId));
+    for (wchar_t& c : caption) {
+        if (c == L'\n') c = L' ';
+    }
+    return caption;
+}
+
 KeyActionTexts LanguageKeyActionTexts()
 {
-    return {[](int action) { return GetLanString(MouseActionTextId(action)); }};
+    return {
+        [](int action) { return GetLanString(MouseActionTextId(action)); },
+        ConsumerLanguageCaption,
+        [](int code) {
+            return code == FUNC_BASE_LAYER ? GetLanString(kBaseLayerText) : std::wstring();
+        },
+    };
 }

@@ -6,5 +6,10 @@
 // Number of the language text naming a MouseAction; 0 for any other value.
 int MouseActionTextId(int action);
 
-// The decoder's captions in the current language.
+// A consumer usage's caption in the current language: its media tile's text on one line
+// (a line break becomes a blank); empty for a usage no media tile has.
+std::wstring ConsumerLanguageCaption(int usage);
+
+// The decoder's captions in the current language: mouse actions, consumer usages, and the
+// base-layer function (the caption its palette tile has).
 KeyActionTexts LanguageKeyActionTexts();

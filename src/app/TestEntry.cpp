@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/KeyboardDlg.h"
 #include "platform/mui/CSwitchButton.h"
@@ -26,6 +29,7 @@
 #include "platform/mui/WindowServices.h"
 #include "platform/text/Utf8.h"
 #include "storage/KBDataBase.h"
+#include "storage/RecordList.h"
 
 namespace {
 
@@ -231,6 +235,47 @@ void ReportSettings(KeyboardDlg& window)
     std::fflush(stdout);
 }
 
+// A caption in double quotes on one line: a line break as \n, a quote or backslash escaped.
+std::string Quoted(const std::wstring& caption)
+{
+    std::string quoted = "\"";
+    for (const char c : text::WideToUtf8(caption)) {
+        if (c == '\n') {
+            quoted += "\\n";
+            continue;
+        }
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+void ReportCaptions(KeyboardDlg& window, std::istringstream& args)
+{
+    unsigned id = 0;
+    if (!(args >> id)) return;
+    const auto* view = window.GetControlAs<MUI::KeyboardCtrl>(id);
+    if (view == nullptr) return;
+    const int profile = window.page.currentProfile.load();
+    const int layer = window.page.currentFnLayer.load();
+    std::map<int, std::wstring> stored;
+    std::vector<KeyMacroRecord*> rows;
+    KBDataBase::GetInstance().GetLayerKeyMacros(profile, layer, rows);
+    for (const KeyMacroRecord& row : TakeRecords(rows)) stored[row.key_code] = row.macro_desc;
+    std::ostringstream line;
+    line << "caps " << id << " profile=" << profile << " layer=" << layer << " keys=";
+    const char* separator = "";
+    for (const MUI::KeyItem& key : view->GetKeyItems()) {
+        if (key.code <= 0) continue;
+        const auto row = stored.find(key.code);
+        line << separator << key.code << ":" << Quoted(key.caption) << "/"
+             << (row == stored.end() ? "-" : Quoted(row->second));
+        separator = "|";
+    }
+    std::printf("%s\n", line.str().c_str());
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 bool TestEntryEnabled() { return std::getenv("TV_TEST_ENTRY") != nullptr; }
@@ -258,5 +303,7 @@ void HandleTestCommand(KeyboardDlg& window, const std::string& command)
         ReportKeyView(window, args);
     } else if (verb == "settings") {
         ReportSettings(window);
+    } else if (verb == "caps") {
+        ReportCaptions(window, args);
     }
 }

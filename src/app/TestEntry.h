@@ -36,6 +36,10 @@
 //                              perf_tachyon_mode=M disable_win=W disable_alttab=A
 //                              disable_altf4=F": the data chosen in the settings comboboxes (-1
 //                              for none) and the key-lock switches (1 on), as the page shows them
+//   caps ID                    prints "caps ID profile=P layer=L keys=CODE:"SHOWN"/"STORED"|...":
+//                              for every key of key view ID the caption it shows and that of
+//                              its row of the window's profile and layer ("-" for no row);
+//                              a line break as \n, a quote or backslash after a backslash
 //
 // UI thread.
 #pragma once

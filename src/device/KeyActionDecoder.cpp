@@ -88,6 +88,14 @@ void SetCaptionIfKnown(KeyMacroRecord& rec, const std::wstring& caption)
     }
 }
 
+// The caption of the user's language when texts give one, else the decoder's own.
+std::wstring CaptionOf(const std::function<std::wstring(int)>& language, std::wstring (*own)(int),
+                       int code)
+{
+    std::wstring caption = language ? language(code) : std::wstring();
+    return caption.empty() ? own(code) : caption;
+}
+
 void SetMouseAction(KeyMacroRecord& rec, int action, const KeyActionTexts& texts)
 {
     rec.macro_value = action;
@@ -187,7 +195,8 @@ void DecodeDeviceKeyCode(const uint8_t code[3], KeyMacroRecord& rec, const KeyAc
             rec.macro_type = KMT_CONSUMER;
             rec.macro_value = high * 256 + low;
             rec.macro_value2 = high;
-            SetCaptionIfKnown(rec, ConsumerUsageCaption(rec.macro_value));
+            SetCaptionIfKnown(
+                rec, CaptionOf(texts.consumerCaption, ConsumerUsageCaption, rec.macro_value));
             break;
         case KIND_MACRO: {
             if (low >= macroIds.size()) break;
@@ -204,7 +213,8 @@ void DecodeDeviceKeyCode(const uint8_t code[3], KeyMacroRecord& rec, const KeyAc
         case KIND_FUNCTION:
             rec.macro_type = KMT_FUNCTION;
             rec.macro_value = high * 256 + low;
-            SetCaptionIfKnown(rec, DeviceFunctionCaption(rec.macro_value));
+            SetCaptionIfKnown(
+                rec, CaptionOf(texts.functionCaption, DeviceFunctionCaption, rec.macro_value));
             break;
         default:
             // Advanced keys live in the database and are never taken from the keyboard.

@@ -13,6 +13,10 @@
 struct KeyActionTexts {
     // Caption of a MouseAction; without it mouse actions get an empty caption.
     std::function<std::wstring(int mouseAction)> mouseCaption;
+    // Caption of a consumer usage and of a keyboard function; without one, or where it gives
+    // an empty text, the decoder's own caption (ConsumerUsageCaption, DeviceFunctionCaption).
+    std::function<std::wstring(int usage)> consumerCaption;
+    std::function<std::wstring(int code)> functionCaption;
 };
 
 // Fills rec from the 3 code bytes (kind, value low, value high) read from the keyboard. rec holds

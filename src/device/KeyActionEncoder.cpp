@@ -121,3 +121,15 @@ void EncodeKeyAction(std::span<uint8_t> table, int keyIndex, const KeyMacroRecor
         }
     }
 }
+
+bool RowSendsCode(const KeyMacroRecord& row, const uint8_t code[3])
+{
+    // Without slots, key indexes or macros only the row's own action gets an entry; a kind
+    // byte of 0 is no entry at all.
+    const AdvancedSlotMaps noSlots;
+    const std::map<int, int> noIndexes;
+    const std::vector<MacroRecord> noMacros;
+    Entry entry{};
+    EncodeKeyAction(entry, 0, row, {noSlots, noIndexes, noMacros});
+    return entry[0] != 0 && std::equal(entry.begin(), entry.end(), code);
+}

@@ -26,3 +26,8 @@ struct KeyEncodeContext {
 void EncodeKeyAction(std::span<uint8_t> table, int keyIndex, const KeyMacroRecord& row,
                      const KeyEncodeContext& context,
                      const MagneticKeyRecord* advancedKey = nullptr);
+
+// True when the row's own action is sent as code (kind, value low, value high): the keyboard
+// holds what the row holds. Rows that point elsewhere (a macro, an advanced key) and rows
+// without an action are never sent as a code alone, so they give false.
+bool RowSendsCode(const KeyMacroRecord& row, const uint8_t code[3]);

@@ -1,6 +1,7 @@
 #include "keys/KeyPalette.h"
 
 #include <cwchar>
+#include <iterator>
 #include <span>
 
 #include "device/KeyMacroType.h"
@@ -122,6 +123,14 @@ int PaletteMacroType(int tab)
         default:
             return KMT_NONE;
     }
+}
+
+int MediaTileText(int usage)
+{
+    for (size_t i = 0; i < std::size(kMediaTab); ++i) {
+        if (kMediaTab[i].code == usage) return kFirstMediaText + static_cast<int>(i);
+    }
+    return 0;
 }
 
 std::wstring PaletteCaptionText(std::wstring text)

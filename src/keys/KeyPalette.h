@@ -44,6 +44,8 @@ int PaletteMacroType(int tab);
 // key-function control's "Disable" key. A "\n" in such a text breaks the caption's line.
 inline constexpr int kFirstMediaText = 840;
 inline constexpr int kDisableKeyText = 860;
+// Text number of the media tile of a consumer usage; 0 when no media tile has it.
+int MediaTileText(int usage);
 
 // The tiles of tab 1..5 in order; empty for any other tab. baseLayerCaption is the caption of
 // the base-layer function (a language text); macros gives the macro tab's macros; text gives

@@ -537,8 +537,7 @@ protected:
         }
         return std::nullopt;
     }
-    // Every key row (its action: a load captions the keys it reads in its own words) and
-    // advanced key of the database, one line each.
+    // Every key row (its action and caption) and advanced key of the database, one line each.
     static std::vector<std::string> DatabaseRows()
     {
         std::vector<std::string> lines;
@@ -553,7 +552,8 @@ protected:
                 std::ostringstream line;
                 line << "key row " << r.profile << "/" << r.fn_layer << "/" << r.key_code << ": "
                      << r.macro_type << " " << r.macro_value << " "
-                     << (readBack ? 0 : r.macro_value2) << " " << r.macro_value3;
+                     << (readBack ? 0 : r.macro_value2) << " " << r.macro_value3 << " \""
+                     << text::WideToUtf8(r.macro_desc) << "\"";
                 lines.push_back(line.str());
             }
             for (const MagneticKeyRecord& k : Stored<MagneticKeyRecord>(

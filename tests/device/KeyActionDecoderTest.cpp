@@ -4,6 +4,7 @@
 
 #include <array>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,17 @@ namespace {
 // The captions the caller hands the decoder for mouse actions.
 std::wstring MouseCaption(int action) { return L"mouse " + std::to_wstring(action); }
 
-const KeyActionTexts kTexts{MouseCaption};
+const KeyActionTexts kTexts{MouseCaption, {}, {}};
 // The macros in the database's order, after some were deleted: a key names one by its place.
 const std::vector<int> kMacroIds = {3, 5, 6, 8, 11, 12, 13, 14, 15, 21};
+
+struct DecodeCase {
+    uint8_t code[3];
+    int type;
+    int value;
+    int value2;
+    const wchar_t* caption;
+};
 
 class KeyActionCodes : public ::testing::Test {
 protected:
@@ -32,14 +41,21 @@ protected:
         rec.macro_desc = L"stored";
         return rec;
     }
-};
 
-struct DecodeCase {
-    uint8_t code[3];
-    int type;
-    int value;
-    int value2;
-    const wchar_t* caption;
+    // Each code decoded into the stored row gives the case's action and caption.
+    static void ExpectDecoded(std::span<const DecodeCase> cases, const KeyActionTexts& texts)
+    {
+        for (const DecodeCase& c : cases) {
+            KeyMacroRecord rec = StoredRow();
+            DecodeDeviceKeyCode(c.code, rec, texts, kMacroIds);
+            SCOPED_TRACE(::testing::Message() << std::hex << int(c.code[0]) << " " << int(c.code[1])
+                                              << " " << int(c.code[2]));
+            EXPECT_EQ(rec.macro_type, c.type);
+            EXPECT_EQ(rec.macro_value, c.value);
+            EXPECT_EQ(rec.macro_value2, c.value2);
+            EXPECT_EQ(rec.macro_desc, c.caption);
+        }
+    }
 };
 
 TEST_F(KeyActionCodes, DecodesEveryKind)
@@ -65,16 +81,7 @@ TEST_F(KeyActionCodes, DecodesEveryKind)
         {{0x95, 0x01, 0x00}, KMT_NONE, 77, 66, L"stored"},
         {{0x00, 0x00, 0x00}, KMT_NONE, 77, 66, L"stored"},
     };
-    for (const auto& c : cases) {
-        KeyMacroRecord rec = StoredRow();
-        DecodeDeviceKeyCode(c.code, rec, kTexts, kMacroIds);
-        SCOPED_TRACE(::testing::Message() << std::hex << int(c.code[0]) << " " << int(c.code[1])
-                                          << " " << int(c.code[2]));
-        EXPECT_EQ(rec.macro_type, c.type);
-        EXPECT_EQ(rec.macro_value, c.value);
-        EXPECT_EQ(rec.macro_value2, c.value2);
-        EXPECT_EQ(rec.macro_desc, c.caption);
-    }
+    ExpectDecoded(cases, kTexts);
 }
 
 TEST_F(KeyActionCodes, AMacroKeyReadBackKeepsTheCaptionOfItsMacro)
@@ -116,6 +123,27 @@ TEST_F(KeyActionCodes, MouseCodesDecodeToActionsWithTheCallersTexts)
         EXPECT_EQ(untitled.macro_value, c.action);
         EXPECT_EQ(untitled.macro_desc, L"") << "no texts given";
     }
+}
+
+TEST_F(KeyActionCodes, CaptionsOfTheUsersLanguageComeBeforeTheDecodersOwn)
+{
+    // The language names the mute key and the base-layer function; the rest it leaves to the
+    // decoder.
+    const KeyActionTexts language{
+        .mouseCaption = MouseCaption,
+        .consumerCaption = [](int usage) { return usage == 0xE2 ? L"mute" : std::wstring(); },
+        .functionCaption =
+            [](int code) { return code == FUNC_BASE_LAYER ? L"base" : std::wstring(); },
+    };
+    const DecodeCase cases[] = {
+        {{0x30, 0xE2, 0x00}, KMT_CONSUMER, 0xE2, 0, L"mute"},
+        {{0x30, 0xE9, 0x00}, KMT_CONSUMER, 0xE9, 0, L"Vol+"},
+        {{0x30, 0x99, 0x09}, KMT_CONSUMER, 0x999, 0x09, L"stored"},
+        {{0xF0, 0xFF, 0x00}, KMT_FUNCTION, FUNC_BASE_LAYER, 66, L"base"},
+        {{0xF0, 0x01, 0x00}, KMT_FUNCTION, 0x01, 66, L"Player"},
+        {{0xF0, 0x34, 0x01}, KMT_FUNCTION, 0x134, 66, L"stored"},
+    };
+    ExpectDecoded(cases, language);
 }
 
 // Encoding a row and decoding the entry gives the action back, for every kind the keyboard

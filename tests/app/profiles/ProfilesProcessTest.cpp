@@ -1217,6 +1217,225 @@ TEST_F(ProfilesProcessTest, KeysSetAfterAPresetStayThroughRestartAndReplug)
     changeAndCheck(kKeyF10, kVolumeUp, "30E900");
 }
 
+// What a key view shows and what its rows hold, key by key: the captions quoted as the program
+// prints them.
+struct KeyCaptions {
+    std::string shown;
+    std::string stored;
+    bool operator==(const KeyCaptions&) const = default;
+    friend void PrintTo(const KeyCaptions& captions, std::ostream* out)
+    {
+        *out << captions.shown << "/" << captions.stored;
+    }
+};
+using LayerCaptions = std::map<int, KeyCaptions>;
+
+// The keys of a "caps" line: CODE:"SHOWN"/"STORED" (or - for no row), separated by '|'.
+LayerCaptions ParseCaptions(const std::string& line)
+{
+    LayerCaptions keys;
+    const size_t start = line.find(" keys=");
+    if (start == std::string::npos) return keys;
+    const auto quoted = [&line](size_t& at) {
+        std::string text;
+        if (at < line.size() && line[at] == '-') {
+            ++at;
+            return std::string("-");
+        }
+        text += line[at++];  // the opening quote
+        while (at < line.size()) {
+            const char c = line[at++];
+            text += c;
+            if (c == '\\' && at < line.size()) {
+                text += line[at++];
+            } else if (c == '"') {
+                break;
+            }
+        }
+        return text;
+    };
+    for (size_t at = start + 6; at < line.size();) {
+        const size_t colon = line.find(':', at);
+        if (colon == std::string::npos) break;
+        const int code = std::stoi(line.substr(at, colon - at));
+        at = colon + 1;
+        KeyCaptions captions;
+        captions.shown = quoted(at);
+        ++at;  // '/'
+        captions.stored = quoted(at);
+        keys[code] = captions;
+        ++at;  // '|'
+    }
+    return keys;
+}
+
+class KeyCaptionsProcessTest : public ProfilesProcessTest {
+protected:
+    // The key page's captions on the layer (chosen as the user does), once `settled` holds for
+    // them or a few seconds have passed.
+    LayerCaptions Captions(
+        int layer, const std::function<bool(const LayerCaptions&)>& settled =
+                       [](const LayerCaptions&) { return true; })
+    {
+        Send(kLayers + std::to_string(layer));
+        const std::string prefix = "caps 82 ";
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        LayerCaptions seen;
+        while (std::chrono::steady_clock::now() < end) {
+            Send("caps 82");
+            const auto line = program_->WaitForLine(prefix, 5s);
+            if (line && line->find(" layer=" + std::to_string(layer) + " ") != std::string::npos) {
+                seen = ParseCaptions(*line);
+                if (!seen.empty() && settled(seen)) break;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return seen;
+    }
+
+    // Every key layer of the keyboard, once no batch is open.
+    std::map<std::string, std::string> KeyTables() const
+    {
+        const auto end = std::chrono::steady_clock::now() + kTimeout;
+        std::map<std::string, std::string> state = KeyboardState();
+        while (state["in-batch"] != "0" && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(20ms);
+            state = KeyboardState();
+        }
+        std::map<std::string, std::string> tables;
+        for (const auto& [name, value] : state) {
+            if (name.starts_with("keymap.")) tables[name] = value;
+        }
+        return tables;
+    }
+
+    void Replug()
+    {
+        ASSERT_EQ(vkb::SendControl(socket_.string(), "unplug 3000"), "ok");
+        ASSERT_TRUE(WaitForState(kNoKeyboard));
+        ASSERT_TRUE(WaitForState(kLoaded));
+    }
+};
+
+// A palette tile whose caption the keyboard's own name for the action differs from.
+struct RenamedTile {
+    int tab;
+    int code;
+    const char* caption;  // as the program prints it
+    int key;
+    const char* bytes;  // the key's entry on the keyboard
+};
+constexpr RenamedTile kRenamedTiles[] = {
+    {3, 0x01, "\"Lock\"", kKeyE, "F00100"},  // the keyboard's "Player"
+    {3, 0x02, "\"Win\\nLock\"", kKeyQ, "F00200"},
+    {3, 0xFF, "\"Base\"", kKeyW, "F0FF00"},
+    {4, 0x3C, "\"Color +\"", kKeyA, "F03C00"},  // the keyboard's "Color -"
+    {4, 0x3D, "\"Color -\"", kKeyB, "F03D00"},
+    {1, 0x6F, "\"Screen\\nBright+\"", kKeyF10, "306F00"},
+    {1, 0x223, "\"Web\\nHome\"", 0x3A, "302302"},  // on F1
+};
+
+// Keys given palette tiles that the keyboard names otherwise keep the tiles' captions, on the
+// base layer and an FN layer, through a replug and a restart; the keyboard keeps their entries.
+TEST_F(KeyCaptionsProcessTest, PaletteCaptionsStayThroughReplugAndRestart)
+{
+    ASSERT_NE(WaitForProfiles(kFirstProfiles).find(kFirstProfiles), std::string::npos);
+    for (const int layer : {0, 1}) {
+        Send(kLayers + std::to_string(layer));
+        for (const RenamedTile& tile : kRenamedTiles) {
+            Send(kKeys + std::to_string(tile.key));
+            Send(kTabs + std::to_string(tile.tab));
+            Send(kTiles + std::to_string(tile.code));
+            ASSERT_EQ(WaitForKey(layer, tile.key, tile.bytes), tile.bytes) << tile.caption;
+        }
+    }
+    const auto tilesShown = [](const LayerCaptions& keys) {
+        for (const RenamedTile& tile : kRenamedTiles) {
+            const auto key = keys.find(tile.key);
+            if (key == keys.end() || key->second != KeyCaptions{tile.caption, tile.caption}) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const std::map<std::string, std::string> tables = KeyTables();
+    const auto expectKept = [&](const char* after) {
+        SCOPED_TRACE(after);
+        for (const int layer : {0, 1}) {
+            const LayerCaptions keys = Captions(layer, tilesShown);
+            for (const RenamedTile& tile : kRenamedTiles) {
+                const auto key = keys.find(tile.key);
+                ASSERT_NE(key, keys.end()) << tile.key;
+                EXPECT_EQ(key->second.shown, tile.caption) << "layer " << layer;
+                EXPECT_EQ(key->second.stored, tile.caption) << "layer " << layer;
+            }
+        }
+        EXPECT_EQ(KeyTables(), tables);
+    };
+    expectKept("assigned");
+    Replug();
+    expectKept("replug");
+    Restart();
+    expectKept("restart");
+}
+
+// A profile added from the menu shows on its layers after its first restart what it showed
+// before, the FN key's caption too; the keyboard keeps what it was given.
+TEST_F(KeyCaptionsProcessTest, AnAddedProfileKeepsItsCaptionsThroughItsFirstRestart)
+{
+    ASSERT_NE(WaitForProfiles(kFirstProfiles).find(kFirstProfiles), std::string::npos);
+    Send(kProfileMenu);
+    Send("click Menu_Window 101");
+    const std::string added =
+        "active=4 current=4 selected=3 items=1:Profile 1|2:Profile 2|3:Profile 3|4:Profile 4 "
+        "waiting=0";
+    ASSERT_NE(WaitForProfiles(added).find(added), std::string::npos);
+    ASSERT_EQ(WaitForKey(1, kKeyF10, "30E200"), "30E200");
+    // The layers the key page shows: the base layer and FN layer 1.
+    std::vector<LayerCaptions> before;
+    for (int layer = 0; layer < 2; ++layer) before.push_back(Captions(layer));
+    const std::map<std::string, std::string> tables = KeyTables();
+    EXPECT_EQ(before[0][kKeyFn].stored, "\"FN\"");
+    EXPECT_EQ(before[1][kKeyA].stored, "\"\"");
+
+    Restart();
+    ASSERT_NE(WaitForProfiles(added).find(added), std::string::npos);
+    for (int layer = 0; layer < 2; ++layer) {
+        const LayerCaptions& was = before[static_cast<size_t>(layer)];
+        LayerCaptions is = Captions(layer, [&](const LayerCaptions& keys) { return keys == was; });
+        EXPECT_EQ(is.size(), was.size()) << "layer " << layer;
+        for (const auto& [key, captions] : was) {
+            EXPECT_EQ(is[key], captions) << "layer " << layer << " key " << key;
+        }
+    }
+    EXPECT_EQ(KeyTables(), tables);
+}
+
+class ChineseKeyCaptionsProcessTest : public KeyCaptionsProcessTest {
+protected:
+    std::vector<std::string> Environment() const override
+    {
+        std::vector<std::string> environment = KeyCaptionsProcessTest::Environment();
+        environment.push_back("LANGUAGE=zh_CN");
+        return environment;
+    }
+};
+
+// The keyboard's own FN-layer keys are named in the user's language, as the palette's media
+// tiles are.
+TEST_F(ChineseKeyCaptionsProcessTest, TheKeyboardsOwnFnKeysAreNamedInChinese)
+{
+    const std::string mute = "\"静音\"";
+    const std::string down = "\"音量-\"";
+    const std::string up = "\"音量+\"";
+    LayerCaptions keys = Captions(1, [&](const LayerCaptions& k) {
+        return k.count(kKeyF10) != 0 && k.at(kKeyF10).shown == mute;
+    });
+    EXPECT_EQ(keys[kKeyF10], (KeyCaptions{mute, mute}));
+    EXPECT_EQ(keys[kKeyF10 + 1], (KeyCaptions{down, down}));
+    EXPECT_EQ(keys[kKeyF10 + 2], (KeyCaptions{up, up}));
+}
+
 // A layout preset leaves an advanced key as it was: its entries still point at its pair slot.
 TEST_F(ProfilesProcessTest, APresetLeavesAnAdvancedKeyWhole)
 {
