@@ -5,7 +5,6 @@
 // against the in-process virtual keyboard, driven through the key page's controls, ending on the
 // keyboard's key table.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <array>
 #include <chrono>
@@ -30,6 +29,7 @@
 #include "platform/mui/MComboBox3.h"
 #include "platform/os/Registry.h"
 #include "platform/text/Utf8.h"
+#include "storage/FileLock.h"
 #include "storage/KBDataBase.h"
 #include "storage/StorageFixture.h"
 #include "virtual-keyboard/Fault.h"
@@ -152,33 +152,6 @@ TEST_F(LostAnswersAndWritesTest, ALoadThatLosesAnswersAsksAgainAndNeverSendsWhat
     EXPECT_EQ(keyboard->KeyEntry(0, IndexOf(kA)), (Entry{0x10, 0, kB}));
     EXPECT_EQ(keyboard->KeyEntry(1, IndexOf(kX)), (Entry{0x10, 0, kZ}));
 }
-
-// Holds the database file's write lock from another connection, as another process would.
-class FileLock {
-public:
-    explicit FileLock(const std::string& path)
-    {
-        sqlite3_open_v2(path.c_str(), &handle_, SQLITE_OPEN_READWRITE, nullptr);
-        locked_ = sqlite3_exec(handle_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~FileLock()
-    {
-        Release();
-        sqlite3_close(handle_);
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-    bool Locked() const { return locked_; }
-    void Release()
-    {
-        if (locked_) sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
-        locked_ = false;
-    }
-
-private:
-    sqlite3* handle_ = nullptr;
-    bool locked_ = false;
-};
 
 // One edit of the user's, made through its page's control, and how it shows in the rows and
 // on the keyboard.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <thread>
 
+#include "FileLock.h"
 #include "StorageFixture.h"
 #include "storage/SQLiteDB.h"
 
@@ -13,33 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-// Another connection inside a write transaction, as another process would hold it.
-class FileLock {
-public:
-    explicit FileLock(const std::string& path, const char* begin = "BEGIN IMMEDIATE")
-    {
-        sqlite3_open_v2(path.c_str(), &handle_, SQLITE_OPEN_READWRITE, nullptr);
-        locked_ = sqlite3_exec(handle_, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~FileLock()
-    {
-        Release();
-        sqlite3_close(handle_);
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-    bool Locked() const { return locked_; }
-    void Release()
-    {
-        if (locked_) sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
-        locked_ = false;
-    }
-
-private:
-    sqlite3* handle_ = nullptr;
-    bool locked_ = false;
-};
 
 class LockedFileTest : public StorageTest {
 protected:
