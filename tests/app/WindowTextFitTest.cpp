@@ -3,19 +3,28 @@
 // it; then each control the window holds is painted offscreen and every text it drew is
 // measured with its own font. Lists show each of their items in turn, the key palette each of
 // its tabs and the layer selectors each layer, so pages and controls that come later are
-// checked without being named here.
+// checked without being named here. The same check runs once more in a process of its own drawn
+// smaller, as on a small screen the program draws every window (unhinted glyphs of a smaller
+// pixel size take other widths).
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/ChildProgram.h"
 #include "app/Environment.h"
 #include "app/Language.h"
 #include "app/MainWindowTestSupport.h"
+#include "app/ProgramStates.h"
 #include "platform/mui/KeyLayerCtrl.h"
 #include "platform/mui/KeyTypeTab.h"
 #include "platform/mui/MComboBox.h"
@@ -34,6 +43,13 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
+        // A run asked to be drawn smaller must be (the factor is read when the application
+        // starts, so an application made before without it would check the design size only).
+        if (std::getenv("TV_TEXT_FIT_SCALED") != nullptr) {
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            ASSERT_NE(screen, nullptr);
+            ASSERT_LT(screen->devicePixelRatio(), 0.99) << "the application is not drawn smaller";
+        }
         // The program's folder: the data files and the skin the build draws beside the program.
         const fs::path program = fs::path(TV_PROGRAM_PATH).parent_path();
         SetModuleFolder(text::Utf8ToWide(program.string()) + L"/");
@@ -131,5 +147,41 @@ TEST_P(WindowTextFitTest, EveryTextFitsItsControl)
 
 INSTANTIATE_TEST_SUITE_P(ShippedLanguages, WindowTextFitTest, ::testing::Values(1033, 2052),
                          [](const auto& info) { return "Language" + std::to_string(info.param); });
+
+// The check above in a test process of its own, drawn at the factor that fits the window to a
+// screen of 1366 x 768 or 1280 x 720.
+struct ScaledRun {
+    int language;
+    int width, height;
+};
+
+class WindowTextFitScaledTest : public ::testing::TestWithParam<ScaledRun> {};
+
+TEST_P(WindowTextFitScaledTest, EveryTextFitsItsControlDrawnSmaller)
+{
+    const ScaledRun run = GetParam();
+    const double factor = std::min(run.width / 1600.0, run.height / 970.0);
+    const std::string filter =
+        "--gtest_filter=ShippedLanguages/WindowTextFitTest.EveryTextFitsItsControl/Language" +
+        std::to_string(run.language);
+    apptest::ChildProgram child("/proc/self/exe", {filter},
+                                {"QT_SCALE_FACTOR=" + std::to_string(factor),
+                                 "TV_TEXT_FIT_SCALED=1", "ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_TRUE(child.Started());
+    std::string output;
+    while (const std::optional<std::string> line = child.WaitForLine("", apptest::kProgramTimeout))
+        output += *line + "\n";
+    EXPECT_EQ(child.WaitForExit(apptest::kProgramTimeout), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallScreens, WindowTextFitScaledTest,
+                         ::testing::Values(ScaledRun{1033, 1366, 768}, ScaledRun{1033, 1280, 720},
+                                           ScaledRun{2052, 1366, 768}, ScaledRun{2052, 1280, 720}),
+                         [](const auto& info) {
+                             return "Language" + std::to_string(info.param.language) + "At" +
+                                    std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 }  // namespace
