@@ -1,5 +1,6 @@
 #include "platform/mui/DrawScale.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/mui/Application.h"
@@ -43,8 +44,10 @@ int FromWidgetLength(int length) { return Scaled(length, 1.0 / DrawScale()); }
 
 QFont ToWidgetFont(QFont font)
 {
+    // Rounded down: a text never takes more of its scaled box than of its design box.
     if (DrawScale() != 1.0 && font.pixelSize() > 0)
-        font.setPixelSize(std::max(1, ToWidgetLength(font.pixelSize())));
+        font.setPixelSize(
+            std::max(1, static_cast<int>(std::floor(font.pixelSize() * DrawScale()))));
     return font;
 }
 
