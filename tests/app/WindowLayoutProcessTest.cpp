@@ -5,13 +5,9 @@
 // lie inside the window and the screen's work area, and draw over no other control unless it
 // lies on it by design (on a card or picture that takes no input, in its container).
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -20,13 +16,13 @@
 #include <vector>
 
 #include "app/ChildProgram.h"
+#include "app/ProgramProcessFixture.h"
 #include "app/ProgramStates.h"
 #include "platform/os/SingleInstance.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 
 struct Box {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -204,24 +200,11 @@ std::vector<Step> Steps()
     };
 }
 
-class WindowLayoutProcessTest : public ::testing::TestWithParam<Screen> {
+class WindowLayoutProcessTest : public ::testing::TestWithParam<Screen>,
+                                protected apptest::ProgramProcessFixture {
 protected:
-    void SetUp() override
-    {
-        char folder[] = "/tmp/tvlay.XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        dir_ = folder;
-    }
-    void TearDown() override
-    {
-        program_.reset();
-        if (keyboard_) {
-            kill(keyboard_->Pid(), SIGTERM);
-            keyboard_->WaitForExit(apptest::kProgramTimeout);
-        }
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { ASSERT_TRUE(MakeFolder()); }
+    void TearDown() override { EndAll(); }
 
     bool Send(const std::string& command)
     {
@@ -243,28 +226,17 @@ protected:
         }
         return std::nullopt;
     }
-
-    std::string dir_;
-    std::unique_ptr<apptest::ChildProgram> keyboard_;
-    std::unique_ptr<apptest::ChildProgram> program_;
 };
 
 TEST_P(WindowLayoutProcessTest, EveryControlLiesOnTheScreenWithRoomOfItsOwn)
 {
     const Screen size = GetParam();
-    const std::string screen = dir_ + "/screen.json";
-    std::ofstream(screen) << R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": )"
-                          << size.width << R"(, "height": )" << size.height
-                          << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-    keyboard_ = std::make_unique<apptest::ChildProgram>(
-        TV_VIRTUAL_KEYBOARD_PATH, std::vector<std::string>{"--dir", dir_},
-        std::vector<std::string>{"ASAN_OPTIONS=detect_leaks=0"});
-    ASSERT_TRUE(keyboard_->WaitForLine("ready", apptest::kProgramTimeout));
+    ASSERT_TRUE(StartKeyboard());
     program_ = std::make_unique<apptest::ChildProgram>(
         TV_PROGRAM_PATH, std::vector<std::string>{},
         std::vector<std::string>{"TV_STARTUP_REPORT=1", "TV_TEST_ENTRY=1",
                                  "ASAN_OPTIONS=detect_leaks=0",
-                                 "QT_QPA_PLATFORM=offscreen:configfile=" + screen,
+                                 "QT_QPA_PLATFORM=" + ScreenPlatform(size.width, size.height),
                                  "TOLVENIC_VIRTUAL_KEYBOARD_DIR=" + dir_});
     ASSERT_TRUE(apptest::WaitForProgramState(*program_, apptest::kStateLoaded));
 
