@@ -185,6 +185,11 @@ std::vector<Step> Steps()
         {"performance page, travel display", {Click(291)}},
         {"advanced-key page", {Click(291), Click(kTabs, 2)}},
         {"advanced-key page, FN layer", {Click(113, 1)}},
+        // A rapid-snap key of A and Q made as the user makes it (its type button, the two keys,
+        // the editor's next and save): the list shows it.
+        {"advanced-key page, list with a key",
+         {Click(113, 0), Click(126), Click(104, 4), Click(104, 20), "click CustomKeyDKSDlg 36",
+          "click CustomKeyDKSDlg 38"}},
         {"macro page", {Click(113, 0), Click(kTabs, 3)}},
         {"macro page, second macro", {Click(226, 1)}},
         {"macro page, mouse event", {Click(230)}},
