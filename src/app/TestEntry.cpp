@@ -13,6 +13,7 @@
 #include "platform/mui/CSwitchButton.h"
 #include "platform/mui/ControlClick.h"
 #include "platform/mui/DesktopInput.h"
+#include "platform/mui/DrawnBounds.h"
 #include "platform/mui/KeyDKSCtrlEx.h"
 #include "platform/mui/KeyHook.h"
 #include "platform/mui/KeyLayerCtrl.h"
@@ -176,6 +177,40 @@ void ReportPlace(KeyboardDlg& window, std::istringstream& args)
     std::fflush(stdout);
 }
 
+// One line, "layout WINDOW screen L,T,R,B" followed by " ID:CLASS:PARENT:AREA:BOX:DRAWN" for
+// every control of the main window that is shown, in screen coordinates. Controls no layout
+// places keep the empty rectangle they were made with and are not drawn: they are left out.
+void ReportLayout(KeyboardDlg& window)
+{
+    const RECT frame = window.GetWindowRect();
+    RECT area{};
+    MUI::GetWorkArea(area);
+    POINT origin{0, 0};
+    MUI::ClientToScreen(window.GetHWND(), &origin);
+    const auto onScreen = [&origin](const RECT& r) {
+        std::ostringstream text;
+        text << r.left + origin.x << "," << r.top + origin.y << "," << r.right + origin.x << ","
+             << r.bottom + origin.y;
+        return text.str();
+    };
+    std::ostringstream line;
+    line << "layout " << frame.left << "," << frame.top << "," << frame.right << "," << frame.bottom
+         << " screen " << area.left << "," << area.top << "," << area.right << "," << area.bottom;
+    for (MUI::MControl* control : window.GetControls()) {
+        if (!control->IsShown()) continue;
+        const RECT rect = control->GetRect();
+        if (rect.left == 0 && rect.top == 0 && rect.right == 0 && rect.bottom == 0) continue;
+        const MUI::MControl* parent = control->GetParentControl();
+        const RECT drawn = MUI::DrawnBounds(*control);
+        line << " " << control->GetID() << ":" << text::WideToUtf8(control->GetClassName()) << ":"
+             << (parent != nullptr ? parent->GetID() : 0) << ":" << (control->IsArea() ? 1 : 0)
+             << ":" << onScreen(rect) << ":"
+             << (drawn.right > drawn.left ? onScreen(drawn) : std::string("0,0,0,0"));
+    }
+    std::printf("%s\n", line.str().c_str());
+    std::fflush(stdout);
+}
+
 void ReportProfiles(KeyboardDlg& window)
 {
     std::ostringstream line;
@@ -297,6 +332,8 @@ void HandleTestCommand(KeyboardDlg& window, const std::string& command)
         DesktopInput(window, verb, args);
     } else if (verb == "where") {
         ReportPlace(window, args);
+    } else if (verb == "layout") {
+        ReportLayout(window);
     } else if (verb == "profiles") {
         ReportProfiles(window);
     } else if (verb == "keyview") {

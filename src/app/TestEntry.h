@@ -23,6 +23,13 @@
 //   where ID                   prints "where ID L,T,R,B": the screen rectangle of control ID of
 //                              the main window (of the window itself for 0) and "screen
 //                              L,T,R,B" the screen's work area
+//   layout                     prints "layout L,T,R,B screen L,T,R,B" (the window and the
+//                              work area) followed by " ID:CLASS:PARENT:AREA:L,T,R,B:l,t,r,b" for
+//                              every control of the main window that is shown: its container's
+//                              id (0 for none), 1 for an area that takes no input, its screen
+//                              rectangle and the part of it its drawing covers (0,0,0,0: none)
+//                              (controls left with the empty rectangle, never placed, are left
+//                              out)
 //   profiles                   prints "profiles active=A current=C selected=S items=ID:NAME|...
 //                              waiting=W asking=Q" (A from the database, C the window's current
 //                              profile, W 1 while a wait dialog is shown, Q 1 while a message

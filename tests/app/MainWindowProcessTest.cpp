@@ -19,6 +19,7 @@
 
 #include "KeyboardClient.h"
 #include "app/ChildProgram.h"
+#include "app/ProgramProcessFixture.h"
 #include "app/ProgramStates.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/os/XdgPaths.h"
@@ -35,43 +36,15 @@ constexpr const wchar_t* kDeviceName = apptest::kProgramDeviceName;
 constexpr const char* kLoaded = apptest::kStateLoaded;
 constexpr const char* kNoKeyboard = apptest::kStateNoKeyboard;
 
-class MainWindowProcessTest : public ::testing::Test {
+class MainWindowProcessTest : public ::testing::Test, protected apptest::ProgramProcessFixture {
 protected:
-    void SetUp() override
-    {
-        // Socket paths must stay short.
-        char folder[] = "/tmp/tvkb.XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        dir_ = folder;
-    }
+    void SetUp() override { ASSERT_TRUE(MakeFolder()); }
 
-    void TearDown() override
-    {
-        program_.reset();
-        StopKeyboard();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void TearDown() override { EndAll(); }
 
     void StartKeyboard(const std::vector<std::string>& faults = {})
     {
-        std::vector<std::string> arguments{"--dir", dir_};
-        arguments.insert(arguments.end(), faults.begin(), faults.end());
-        keyboard_ = std::make_unique<apptest::ChildProgram>(
-            TV_VIRTUAL_KEYBOARD_PATH, arguments,
-            std::vector<std::string>{"ASAN_OPTIONS=detect_leaks=0"});
-        ASSERT_TRUE(keyboard_->WaitForLine("ready", kTimeout));
-    }
-
-    // Ends the keyboard as a pulled-out one: its sockets go away.
-    void StopKeyboard()
-    {
-        if (!keyboard_) {
-            return;
-        }
-        kill(keyboard_->Pid(), SIGTERM);
-        keyboard_->WaitForExit(kTimeout);
-        keyboard_.reset();
+        ASSERT_TRUE(ProgramProcessFixture::StartKeyboard(faults));
     }
 
     std::unique_ptr<apptest::ChildProgram> StartProgram()
@@ -139,10 +112,6 @@ protected:
         }
         return state;
     }
-
-    std::string dir_;
-    std::unique_ptr<apptest::ChildProgram> keyboard_;
-    std::unique_ptr<apptest::ChildProgram> program_;
 };
 
 TEST_F(MainWindowProcessTest, FollowsTheKeyboardAndEndsOnExit610)
@@ -241,15 +210,12 @@ TEST_F(MainWindowProcessTest, ExitDuringABatchEndsTheBatchBeforeTheProcessEnds)
 // size in window coordinates, so the whole of it fits the work area and every tab can be reached.
 TEST_F(MainWindowProcessTest, SmallScreenKeepsTheWindowButtonsAndTabsOnIt)
 {
-    const std::string screen = dir_ + "/screen.json";
-    std::ofstream(screen) << R"({"screens": [{"name": "Small", "x": 0, "y": 0, "width": 1366,
-        "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
     StartKeyboard();
     program_ = std::make_unique<apptest::ChildProgram>(
         TV_PROGRAM_PATH, std::vector<std::string>{},
         std::vector<std::string>{"TV_STARTUP_REPORT=1", "TV_TEST_ENTRY=1",
                                  "ASAN_OPTIONS=detect_leaks=0",
-                                 "QT_QPA_PLATFORM=offscreen:configfile=" + screen,
+                                 "QT_QPA_PLATFORM=" + ScreenPlatform(1366, 768),
                                  "TOLVENIC_VIRTUAL_KEYBOARD_DIR=" + dir_});
     ASSERT_TRUE(WaitForState(*program_, kLoaded));
     // Where the control lies on the screen, and the screen's work area.

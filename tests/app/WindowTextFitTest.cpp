@@ -3,19 +3,29 @@
 // it; then each control the window holds is painted offscreen and every text it drew is
 // measured with its own font. Lists show each of their items in turn, the key palette each of
 // its tabs and the layer selectors each layer, so pages and controls that come later are
-// checked without being named here.
+// checked without being named here. The same check runs once more in a process of its own on a
+// small screen, where the program draws every window smaller.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/ChildProgram.h"
 #include "app/Environment.h"
 #include "app/Language.h"
 #include "app/MainWindowTestSupport.h"
+#include "app/ProgramStates.h"
+#include "platform/mui/Application.h"
+#include "platform/mui/DrawScale.h"
 #include "platform/mui/KeyLayerCtrl.h"
 #include "platform/mui/KeyTypeTab.h"
 #include "platform/mui/MComboBox.h"
@@ -33,7 +43,13 @@ class WindowTextFitTest : public apptest::MainWindowTest,
 protected:
     void SetUp() override
     {
+        // A run on a small screen (TV_TEXT_FIT_SCREEN=WIDTHxHEIGHT, in a process of its own)
+        // starts the application as the program does, which then draws every window smaller.
+        if (const char* size = std::getenv("TV_TEXT_FIT_SCREEN")) StartOnScreen(size);
         MainWindowTest::SetUp();
+        if (std::getenv("TV_TEXT_FIT_SCREEN") != nullptr) {
+            ASSERT_LT(MUI::DrawScale(), 0.99) << "the window is not drawn smaller";
+        }
         // The program's folder: the data files and the skin the build draws beside the program.
         const fs::path program = fs::path(TV_PROGRAM_PATH).parent_path();
         SetModuleFolder(text::Utf8ToWide(program.string()) + L"/");
@@ -47,6 +63,28 @@ protected:
         CurrentLanguageId = 1033;
         MUI::Manager::SetSkinRoot(L"");
         MUI::ClearSkinImageCache();
+    }
+
+    // Makes the application on a screen of `size` pixels (WIDTHxHEIGHT), as the program starts.
+    static void StartOnScreen(const std::string& size)
+    {
+        // Kept for the process's life, as the program keeps its application (none is ended
+        // while windows of the tests may still hold on to it).
+        static MUI::Application* application = nullptr;
+        if (application != nullptr) return;
+        int width = 0, height = 0;
+        std::sscanf(size.c_str(), "%dx%d", &width, &height);
+        const std::string file = (fs::temp_directory_path() /
+                                  ("tv-text-fit-screen-" + std::to_string(getpid()) + ".json"))
+                                     .string();
+        std::ofstream(file) << R"({"screens": [{"name": "Small", "x": 0, "y": 0, "width": )"
+                            << width << R"(, "height": )" << height
+                            << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file).c_str(), 1);
+        static int argc = 1;
+        static char name[] = "Tolvenic";
+        static char* argv[] = {name, nullptr};
+        application = new MUI::Application(argc, argv, 1600, 970);
     }
 
     // Notes every text of the window that does not fit, once per control and text.
@@ -131,5 +169,41 @@ TEST_P(WindowTextFitTest, EveryTextFitsItsControl)
 
 INSTANTIATE_TEST_SUITE_P(ShippedLanguages, WindowTextFitTest, ::testing::Values(1033, 2052),
                          [](const auto& info) { return "Language" + std::to_string(info.param); });
+
+// The check above in a test process of its own, on a screen of 1366 x 768 or 1280 x 720: the
+// window is drawn smaller, and every control is painted as it is then (its painter scaled).
+struct ScaledRun {
+    int language;
+    int width, height;
+};
+
+class WindowTextFitScaledTest : public ::testing::TestWithParam<ScaledRun> {};
+
+TEST_P(WindowTextFitScaledTest, EveryTextFitsItsControlDrawnSmaller)
+{
+    const ScaledRun run = GetParam();
+    const std::string filter =
+        "--gtest_filter=ShippedLanguages/WindowTextFitTest.EveryTextFitsItsControl/Language" +
+        std::to_string(run.language);
+    apptest::ChildProgram child(
+        "/proc/self/exe", {filter},
+        {"TV_TEXT_FIT_SCREEN=" + std::to_string(run.width) + "x" + std::to_string(run.height),
+         "ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_TRUE(child.Started());
+    std::string output;
+    while (const std::optional<std::string> line = child.WaitForLine("", apptest::kProgramTimeout))
+        output += *line + "\n";
+    EXPECT_EQ(child.WaitForExit(apptest::kProgramTimeout), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallScreens, WindowTextFitScaledTest,
+                         ::testing::Values(ScaledRun{1033, 1366, 768}, ScaledRun{1033, 1280, 720},
+                                           ScaledRun{2052, 1366, 768}, ScaledRun{2052, 1280, 720}),
+                         [](const auto& info) {
+                             return "Language" + std::to_string(info.param.language) + "At" +
+                                    std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 namespace MUI {
@@ -13,16 +12,6 @@ namespace MUI {
 namespace {
 
 double g_fitFactor = 1.0;
-
-// Qt's own scale factor from the environment (a desktop or the user may set one), else 1.
-double EnvironmentScaleFactor()
-{
-    const char* text = std::getenv("QT_SCALE_FACTOR");
-    if (text == nullptr) return 1.0;
-    char* end = nullptr;
-    const double factor = std::strtod(text, &end);
-    return end != text && factor > 0 ? factor : 1.0;
-}
 
 }  // namespace
 
@@ -41,23 +30,9 @@ Application::Application(int& argc, char** argv, int designWidth, int designHeig
     if (screen == nullptr) return;
     // The work area in window coordinates, the desktop's own display scale already applied.
     const QRect area = screen->availableGeometry();
-    const double factor = FitFactorFor(area.width(), area.height(), designWidth, designHeight);
-    if (factor >= 1.0) return;
-    // Qt scales every window by QT_SCALE_FACTOR on top of the screen's device pixel ratio, and
-    // reads it only when the application starts: the application is made again with it.
-    // The variable is put back afterwards, so that programs started from here (a browser, the
-    // updater) are not drawn smaller.
-    application_.reset();
-    const char* before = std::getenv("QT_SCALE_FACTOR");
-    const std::string kept = before != nullptr ? before : "";
-    const std::string text = std::to_string(EnvironmentScaleFactor() * factor);
-    setenv("QT_SCALE_FACTOR", text.c_str(), 1);
-    application_ = std::make_unique<QApplication>(argc, argv);
-    if (before != nullptr)
-        setenv("QT_SCALE_FACTOR", kept.c_str(), 1);
-    else
-        unsetenv("QT_SCALE_FACTOR");
-    g_fitFactor = factor;
+    // The library draws every window smaller by this factor itself (DrawScale): Qt's own scale
+    // factor cannot, as its painters never paint at a device pixel ratio below 1.
+    g_fitFactor = FitFactorFor(area.width(), area.height(), designWidth, designHeight);
 }
 
 Application::~Application() = default;

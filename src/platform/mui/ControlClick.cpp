@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "platform/mui/DrawScale.h"
+
 namespace MUI {
 
 namespace {
@@ -37,7 +39,7 @@ bool ClickControl(MControl& control, POINT at)
 {
     QWidget* widget = control.Widget();
     if (widget == nullptr) return false;
-    const QPointF point(at.x, at.y);
+    const QPointF point = ToWidgetPoint(at);
     SendMouse(widget, QEvent::MouseButtonPress, point, Qt::LeftButton);
     SendMouse(widget, QEvent::MouseButtonRelease, point, Qt::NoButton);
     return true;

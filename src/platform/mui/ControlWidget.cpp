@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "platform/mui/DrawScale.h"
 #include "platform/mui/WindowMessages.h"
 #include "platform/mui/WindowWidget.h"
 
@@ -30,15 +31,16 @@ MouseEvent ControlWidget::MakeMouseEvent(const QWidget* widget, const QPointF& l
                                          Qt::KeyboardModifiers modifiers, int wheelDelta)
 {
     MouseEvent e;
-    e.x = static_cast<int>(local.x());
-    e.y = static_cast<int>(local.y());
+    const QPointF design = FromWidgetPoint(local);
+    e.x = static_cast<int>(design.x());
+    e.y = static_cast<int>(design.y());
     const QWidget* window = widget;
     while (window && !dynamic_cast<const WindowWidget*>(window)) window = window->parentWidget();
-    const QPoint p(e.x, e.y);
-    const QPoint client = window ? widget->mapTo(window, p) : p;
-    const QPoint screen = widget->mapToGlobal(p);
-    e.client = POINT{client.x(), client.y()};
-    e.screen = POINT{screen.x(), screen.y()};
+    const QPoint p = local.toPoint();
+    const QPointF client = FromWidgetPoint(window ? widget->mapTo(window, p) : p);
+    const QPointF screen = FromWidgetPoint(widget->mapToGlobal(p));
+    e.client = POINT{static_cast<int>(client.x()), static_cast<int>(client.y())};
+    e.screen = POINT{static_cast<int>(screen.x()), static_cast<int>(screen.y())};
     switch (button) {
         case Qt::LeftButton:
             e.button = MouseEvent::kLeft;
@@ -68,6 +70,7 @@ void ControlWidget::paintEvent(QPaintEvent*)
     if (!control) return;
     auto lock = control->Lock();
     QPainter painter(this);
+    painter.scale(DrawScale(), DrawScale());
     control->Paint(painter);
 }
 

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include "platform/mui/DrawScale.h"
 #include "platform/mui/Painting.h"
 
 namespace MUI {
@@ -53,15 +54,18 @@ void InPlaceEdit::Sync(QPointer<InPlaceEdit>& editor, bool editing, QWidget* hos
         editor->Discard();
         editor = nullptr;
     }
+    // The rectangle in design coordinates, the editor in the host's widget coordinates.
+    const QRect placed = ToWidgetRect(
+        RECT{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()});
     if (!editor && host) {
         editor = new InPlaceEdit(host, std::move(link), ToQString(text), std::move(finished));
-        editor->setFont(MakeFont(font));
-        editor->setGeometry(rect);
+        editor->setFont(ToWidgetFont(MakeFont(font)));
+        editor->setGeometry(placed);
         editor->show();
         editor->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (editor && editor->geometry() != rect) editor->setGeometry(rect);
+    if (editor && editor->geometry() != placed) editor->setGeometry(placed);
 }
 
 void InPlaceEdit::keyPressEvent(QKeyEvent* event)

@@ -15,8 +15,8 @@ constexpr int kKeyHeight = 48;
 constexpr int kRowPitch = 52;
 // The chips keep clear of what lies just above the control (the key page's keyboard frame
 // and its shadow end a few pixels below the control's top).
-constexpr int kChipTop = 14;
-constexpr int kChipHeight = 28;
+constexpr int kChipTop = 22;
+constexpr int kChipHeight = 26;
 constexpr int kKeysTop = 52;
 constexpr int kKeyGap = 4;
 

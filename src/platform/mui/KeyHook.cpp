@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/mui/DrawScale.h"
 #include "platform/mui/NativeKeyTable.h"
 #include "platform/mui/WindowMessages.h"
 
@@ -133,7 +134,7 @@ public:
                 const auto* mouse = static_cast<QMouseEvent*>(event);
                 const UINT message = ButtonMessage(event->type(), mouse->button());
                 if (message == 0) return false;
-                const QPointF at = mouse->globalPosition();
+                const QPointF at = FromWidgetPoint(mouse->globalPosition());
                 return InjectMouseButton(message,
                                          POINT{static_cast<int>(at.x()), static_cast<int>(at.y())});
             }

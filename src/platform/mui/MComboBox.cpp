@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "platform/mui/ControlFactory.h"
+#include "platform/mui/DrawScale.h"
 #include "platform/mui/Painting.h"
 #include "platform/mui/SkinImages.h"
 
@@ -258,10 +259,10 @@ void MComboBox::OpenList()
         for (const auto& item : items_.Items()) {
             auto* row = new QListWidgetItem(ToQString(item.text), list);
             row->setForeground(text);
-            row->setSizeHint(QSize(0, listItemHeight_));
+            row->setSizeHint(QSize(0, ToWidgetLength(listItemHeight_)));
         }
         list->setCurrentRow(items_.CurSel());
-        list->setFont(MakeFont(GetFont()));
+        list->setFont(ToWidgetFont(MakeFont(GetFont())));
         // The chosen and the pointed-at rows keep the list's own text colour, so they read as
         // well as the others; no focus frame is drawn around a row.
         const QString ink = ToQColor(GetTextColor()).name(QColor::HexArgb);
@@ -274,7 +275,7 @@ void MComboBox::OpenList()
                      ToQColor(listSelected_).name(QColor::HexArgb), ink,
                      QColor(0xF2, 0xF2, 0xF2).name()));
         rows = std::clamp(items_.Count(), 1, listVisibleItems_);
-        rowHeight = listItemHeight_;
+        rowHeight = ToWidgetLength(listItemHeight_);
     }
     list->setGeometry(ListPlace(widget, rows * rowHeight + 2));
     list_ = list;

@@ -5,6 +5,7 @@
 
 #include "platform/mui/ControlWidget.h"
 #include "platform/mui/DialogCore.h"
+#include "platform/mui/DrawScale.h"
 #include "platform/mui/MDialog.h"
 #include "platform/mui/Painting.h"
 #include "platform/mui/SkinImages.h"
@@ -319,7 +320,7 @@ void MControl::SyncWidget(QWidget* widget)
         const RECT p = parent_->GetRect();
         r = RECT{r.left - p.left, r.top - p.top, r.right - p.left, r.bottom - p.top};
     }
-    widget->setGeometry(ToQRect(r));
+    widget->setGeometry(ToWidgetRect(r));
     widget->setEnabled(enabled_);
     widget->setToolTip(ToQString(tooltip_));
     widget->setAttribute(Qt::WA_TransparentForMouseEvents, area_);

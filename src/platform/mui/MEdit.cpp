@@ -6,6 +6,7 @@
 #include <QRegularExpressionValidator>
 
 #include "platform/mui/ControlFactory.h"
+#include "platform/mui/DrawScale.h"
 #include "platform/mui/Painting.h"
 
 namespace MUI {
@@ -144,7 +145,7 @@ void MEdit::SyncWidget(QWidget* widget)
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
     else if (!numberOnly_ && edit->validator())
         edit->setValidator(nullptr);
-    edit->setFont(MakeFont(GetFont()));
+    edit->setFont(ToWidgetFont(MakeFont(GetFont())));
     const int align = GetAlignment();
     edit->setAlignment(Qt::AlignVCenter | (align == kAlignCenter  ? Qt::AlignHCenter
                                            : align == kAlignRight ? Qt::AlignRight

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "platform/mui/DrawScale.h"
 #include "platform/mui/UiThread.h"
 #include "platform/mui/WindowCore.h"
 #include "platform/mui/WindowRegistry.h"
@@ -231,8 +232,7 @@ HWND MWindow::Create(HWND parent, std::wstring_view title, unsigned style, unsig
     auto* widget = new WindowWidget(core_, child ? parentWidget : nullptr, flags);
     widget->setWindowTitle(QString::fromStdWString(std::wstring(title)));
     widget->applying = true;
-    widget->setGeometry(rect.left, rect.top, std::max(0, RectWidth(rect)),
-                        std::max(0, RectHeight(rect)));
+    widget->setGeometry(ToWidgetRect(rect));
     widget->applying = false;
     {
         std::lock_guard lock(core_->mutex);
@@ -308,8 +308,7 @@ void MWindow::CenterWindow(HWND reference)
         area = refCore->ScreenRect();
     } else {
         QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect g = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
-        area = RECT{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+        area = screen ? FromWidgetRect(screen->availableGeometry()) : RECT{0, 0, 1920, 1080};
     }
     const int w = RectWidth(own), h = RectHeight(own);
     const int left = area.left + (RectWidth(area) - w) / 2;

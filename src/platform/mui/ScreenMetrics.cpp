@@ -1,10 +1,10 @@
 #include "platform/mui/ScreenMetrics.h"
 
-#include "platform/mui/Application.h"
-
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
+
+#include "platform/mui/DrawScale.h"
 
 namespace MUI {
 
@@ -29,8 +29,9 @@ bool GetWorkArea(RECT& area)
     if (screen == nullptr) {
         return false;
     }
-    const QRect g = screen->availableGeometry();
-    area = RECT{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+    // In the library's design coordinates: larger than the screen's pixels when the windows
+    // are drawn smaller.
+    area = FromWidgetRect(screen->availableGeometry());
     return true;
 }
 
@@ -46,10 +47,9 @@ int GetEffectiveScreenDpi()
     if (screen == nullptr) {
         return 0;
     }
-    // Qt reports the scale as a device pixel ratio over 96-DPI logical pixels; the factor that
-    // fits the window to a small screen is the program's own, not the desktop's.
-    return static_cast<int>(std::lround(screen->logicalDotsPerInchX() * screen->devicePixelRatio() /
-                                        Application::FitFactor()));
+    // Qt reports the scale as a device pixel ratio over 96-DPI logical pixels.
+    return static_cast<int>(
+        std::lround(screen->logicalDotsPerInchX() * screen->devicePixelRatio()));
 }
 
 }  // namespace MUI

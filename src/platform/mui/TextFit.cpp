@@ -3,8 +3,10 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
+#include "platform/mui/DrawScale.h"
 #include "platform/mui/Painting.h"
 
 namespace MUI {
@@ -39,9 +41,13 @@ std::vector<DrawnText> RecordDrawnTexts(MControl& control)
     std::vector<DrawnText> texts;
     const RECT r = control.GetRect();
     if (RectWidth(r) <= 0 || RectHeight(r) <= 0) return texts;
-    QImage canvas(RectWidth(r), RectHeight(r), QImage::Format_ARGB32_Premultiplied);
+    // Painted as its widget paints it: smaller, when the windows are drawn smaller.
+    const QRect widget = ToWidgetRect(RECT{0, 0, RectWidth(r), RectHeight(r)});
+    QImage canvas(std::max(1, widget.width()), std::max(1, widget.height()),
+                  QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
     QPainter painter(&canvas);
+    painter.scale(DrawScale(), DrawScale());
     std::vector<DrawnText>* previous = recording;
     recording = &texts;
     control.PaintInto(painter);

@@ -24,8 +24,8 @@ struct DrawnText {
 // Called by DrawControlText: notes the text while a recording runs on this thread.
 void NoteDrawnText(const DrawnText& text);
 
-// Paints the control (its own rectangle, offscreen) and returns every text it drew. A control
-// with an empty rectangle draws nothing.
+// Paints the control (its own rectangle, offscreen, scaled as its widget paints it) and returns
+// every text it drew, in design coordinates. A control with an empty rectangle draws nothing.
 std::vector<DrawnText> RecordDrawnTexts(MControl& control);
 
 // True when the text set in its font fits its box: one line no wider than the box with its

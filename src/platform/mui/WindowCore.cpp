@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/mui/DrawScale.h"
 #include "platform/mui/MWindow.h"
 #include "platform/mui/UiThread.h"
 #include "platform/mui/WindowMessages.h"
@@ -255,8 +256,7 @@ void WindowCore::ApplyToWidget()
         const bool hasTop = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         if (hasTop != isTopmost) w->setWindowFlag(Qt::WindowStaysOnTopHint, isTopmost);
     }
-    if (!isMaximized && !isMinimized)
-        w->setGeometry(r.left, r.top, std::max(0, RectWidth(r)), std::max(0, RectHeight(r)));
+    if (!isMaximized && !isMinimized) w->setGeometry(ToWidgetRect(r));
     w->setEnabled(isEnabled);
     if (isVisible) {
         if (!child && !w->windowHandle()) {
@@ -284,9 +284,9 @@ void WindowCore::ApplyToWidget()
     w->applying = false;
     if (isMaximized && !isMinimized) {
         // The maximised geometry is the screen's; keep it as the window's rectangle.
-        const QRect g = w->geometry();
+        const RECT g = FromWidgetRect(w->geometry());
         std::lock_guard lock(mutex);
-        rect = RECT{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+        rect = g;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QWidget>
 
+#include "platform/mui/DrawScale.h"
 #include "platform/mui/MWindow.h"
 #include "platform/mui/UiThread.h"
 #include "platform/mui/WindowCore.h"
@@ -180,9 +181,9 @@ bool ScreenToClient(HWND hwnd, POINT* point)
 bool GetCursorPos(POINT* point)
 {
     if (!point) return false;
-    QPoint p;
-    RunOnUiThread([&] { p = QCursor::pos(); });
-    *point = POINT{p.x(), p.y()};
+    QPointF p;
+    RunOnUiThread([&] { p = FromWidgetPoint(QCursor::pos()); });
+    *point = POINT{static_cast<int>(p.x()), static_cast<int>(p.y())};
     return true;
 }
 

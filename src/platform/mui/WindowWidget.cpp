@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include "platform/mui/DialogCore.h"
+#include "platform/mui/DrawScale.h"
 #include "platform/mui/MWindow.h"
 #include "platform/mui/WindowCore.h"
 #include "platform/mui/WindowMessages.h"
@@ -27,8 +28,10 @@ WPARAM KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
     return flags;
 }
 
-LPARAM Position(const QPointF& p)
+// A widget's (or the screen's) point as the library's design coordinates.
+LPARAM Position(const QPointF& widget)
 {
+    const QPointF p = FromWidgetPoint(widget);
     return MakeLParam(static_cast<int>(p.x()), static_cast<int>(p.y()));
 }
 
@@ -60,23 +63,25 @@ void WindowWidget::BeginMove()
 void WindowWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    PaintDialogBackground(core_->window, painter, rect());
+    painter.scale(DrawScale(), DrawScale());
+    const RECT area = FromWidgetRect(rect());
+    PaintDialogBackground(core_->window, painter, QRect(0, 0, RectWidth(area), RectHeight(area)));
 }
 
 void WindowWidget::StoreGeometry()
 {
     if (applying) return;
-    const QRect g = geometry();
+    const RECT g = FromWidgetRect(geometry());
     std::lock_guard lock(core_->mutex);
     if (core_->minimized) return;
-    core_->rect = RECT{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+    core_->rect = g;
     if (!core_->maximized) core_->normalRect = core_->rect;
 }
 
 void WindowWidget::resizeEvent(QResizeEvent*)
 {
     StoreGeometry();
-    const SIZE size{width(), height()};
+    const SIZE size{FromWidgetLength(width()), FromWidgetLength(height())};
     if (size.cx == core_->lastClientSize.cx && size.cy == core_->lastClientSize.cy) return;
     core_->lastClientSize = size;
     WPARAM type = SIZE_RESTORED;
