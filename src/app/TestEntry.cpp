@@ -14,6 +14,7 @@
 #include "platform/mui/ControlClick.h"
 #include "platform/mui/DesktopInput.h"
 #include "platform/mui/DrawnBounds.h"
+#include "platform/mui/KeyDKSCtrl.h"
 #include "platform/mui/KeyDKSCtrlEx.h"
 #include "platform/mui/KeyHook.h"
 #include "platform/mui/KeyLayerCtrl.h"
@@ -27,12 +28,16 @@
 #include "platform/mui/MTabCtrl.h"
 #include "platform/mui/MWindow.h"
 #include "platform/mui/ScreenMetrics.h"
+#include "platform/mui/ShownWindows.h"
 #include "platform/mui/WindowServices.h"
 #include "platform/text/Utf8.h"
 #include "storage/KBDataBase.h"
 #include "storage/RecordList.h"
 
 namespace {
+
+// How far inside a cell's top-left corner a click on it lands.
+constexpr int kCellInset = 4;
 
 MUI::MDialog* FindDialog(KeyboardDlg& window, std::string name)
 {
@@ -81,6 +86,10 @@ std::optional<POINT> TargetPoint(const MUI::MControl& control, std::optional<int
             return index >= 0 && tabs->ItemFromPoint(x, y) == index;
         });
     }
+    if (const auto* cells = dynamic_cast<const MUI::KeyDKSCtrl*>(&control)) {
+        const POINT corner = cells->GetItemPoint(wanted);
+        return POINT{corner.x - rect.left + kCellInset, corner.y - rect.top + kCellInset};
+    }
     if (const auto* list = dynamic_cast<const MUI::KeyDKSCtrlEx*>(&control)) {
         const std::vector<MUI::KeyDKSCtrlEx::Item> items = list->GetItems();
         return MUI::FindControlPoint(control, [&](int x, int y) {
@@ -93,7 +102,7 @@ std::optional<POINT> TargetPoint(const MUI::MControl& control, std::optional<int
     return middle;
 }
 
-void Click(KeyboardDlg& window, std::istringstream& args)
+void Click(KeyboardDlg& window, std::istringstream& args, bool right)
 {
     std::string name;
     unsigned id = 0;
@@ -104,7 +113,7 @@ void Click(KeyboardDlg& window, std::istringstream& args)
     MUI::MControl* control = dialog != nullptr ? dialog->GetControl(id) : nullptr;
     if (control == nullptr) return;
     if (const std::optional<POINT> at = TargetPoint(*control, target)) {
-        MUI::ClickControl(*control, *at);
+        MUI::ClickControl(*control, *at, right);
     }
 }
 
@@ -208,6 +217,32 @@ void ReportLayout(KeyboardDlg& window)
              << (drawn.right > drawn.left ? onScreen(drawn) : std::string("0,0,0,0"));
     }
     std::printf("%s\n", line.str().c_str());
+    std::fflush(stdout);
+}
+
+// "windows COUNT", then one "window L,T,R,B area L,T,R,B NAME" line per window on screen.
+void ReportWindows()
+{
+    const std::vector<MUI::ShownWindow> shown = MUI::GetShownWindows();
+    std::printf("windows %zu\n", shown.size());
+    for (const MUI::ShownWindow& w : shown) {
+        std::printf("window %d,%d,%d,%d area %d,%d,%d,%d %s\n", w.rect.left, w.rect.top,
+                    w.rect.right, w.rect.bottom, w.workArea.left, w.workArea.top, w.workArea.right,
+                    w.workArea.bottom, text::WideToUtf8(w.name).c_str());
+    }
+    std::fflush(stdout);
+}
+
+// "lists ID ..." : the drop-down boxes of the main window a user can open now.
+void ReportLists(KeyboardDlg& window)
+{
+    std::string line = "lists";
+    for (MUI::MControl* control : window.GetControls()) {
+        if (dynamic_cast<MUI::MComboBox*>(control) != nullptr && control->IsShown() &&
+            control->IsEnabled())
+            line += " " + std::to_string(control->GetID());
+    }
+    std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 }
 
@@ -320,20 +355,26 @@ void HandleTestCommand(KeyboardDlg& window, const std::string& command)
     std::istringstream args(command);
     std::string verb;
     args >> verb;
-    if (verb == "click") {
-        Click(window, args);
+    if (verb == "click" || verb == "rclick") {
+        Click(window, args, verb == "rclick");
     } else if (verb == "pick") {
         Pick(window, args);
     } else if (verb == "key") {
         PressKey(args);
     } else if (verb == "type") {
         Type(window, args);
+    } else if (verb == "escape" && command == "escape popup") {
+        MUI::DeliverPopupEscape();
     } else if (verb == "close" || verb == "escape") {
         DesktopInput(window, verb, args);
     } else if (verb == "where") {
         ReportPlace(window, args);
     } else if (verb == "layout") {
         ReportLayout(window);
+    } else if (verb == "windows") {
+        ReportWindows();
+    } else if (verb == "lists") {
+        ReportLists(window);
     } else if (verb == "profiles") {
         ReportProfiles(window);
     } else if (verb == "keyview") {

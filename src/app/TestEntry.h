@@ -9,8 +9,10 @@
 //                              key code on a key view, a tab on the palette tabs, a tile's value on
 //                              the palette, a layer on a layer selector, a row of a list, a page
 //                              id on the tab control, an advanced key's id on the advanced-key
-//                              list (its negative: the row's delete icon); other controls are
+//                              list (its negative: the row's delete icon), a cell of the
+//                              dynamic-keystroke grid by its index; other controls are
 //                              clicked in their middle
+//   rclick WINDOW ID [TARGET]  the same with the right button (a list's context menu)
 //   pick ID INDEX              chooses item INDEX from the drop-down list of combobox ID
 //   key CODE down|up           a key of the desktop by its key code (X11 numbering, Qt's native
 //                              scan code) pressed or released, as it reaches the program's
@@ -19,7 +21,8 @@
 //   type ID TEXT               the user changes the text of edit ID to TEXT (one word)
 //   close WINDOW               the window manager closes window WINDOW (its title bar's close
 //                              button, Alt+F4), delivered through the platform's window
-//   escape WINDOW              the Escape key pressed on window WINDOW, as the desktop gives it
+//   escape WINDOW              the Escape key pressed on window WINDOW, as the desktop gives it;
+//                              "escape popup" presses it on the open drop-down list
 //   where ID                   prints "where ID L,T,R,B": the screen rectangle of control ID of
 //                              the main window (of the window itself for 0) and "screen
 //                              L,T,R,B" the screen's work area
@@ -30,6 +33,12 @@
 //                              rectangle and the part of it its drawing covers (0,0,0,0: none)
 //                              (controls left with the empty rectangle, never placed, are left
 //                              out)
+//   windows                    prints "windows N" and N lines "window L,T,R,B area L,T,R,B
+//                              NAME": every window on screen (popups, lists, dialogs, child
+//                              windows such as the advanced-key editor) and the work area of
+//                              its screen
+//   lists                      prints "lists ID ...": the drop-down boxes of the main window
+//                              that are shown and enabled
 //   profiles                   prints "profiles active=A current=C selected=S items=ID:NAME|...
 //                              waiting=W asking=Q" (A from the database, C the window's current
 //                              profile, W 1 while a wait dialog is shown, Q 1 while a message

@@ -21,6 +21,8 @@
 #include "platform/mui/MSlider.h"
 #include "platform/mui/MText.h"
 #include "platform/mui/PaletteDrag.h"
+#include "platform/mui/PopupPlacement.h"
+#include "platform/mui/ScreenMetrics.h"
 #include "platform/mui/WindowServices.h"
 
 namespace {
@@ -34,6 +36,9 @@ constexpr UINT kClosedMessage = 0x7E9;
 
 constexpr unsigned kEditorStyle = 0x56000000;
 constexpr int kCornerEllipse = 20;
+// The stroke picker's size.
+constexpr int kStrokePickerWidth = 360;
+constexpr int kStrokePickerHeight = 300;
 constexpr MUI::ARGB kEditorBackground = 0xFFF7F7F7;
 constexpr MUI::ARGB kEditorBorder = 0xFFDCDCDC;
 constexpr int kMissingKeysText = 1099;
@@ -424,6 +429,12 @@ void CustomKeyDKSDlg::OpenStrokePicker()
     POINT at = dks->GetItemPoint(cell);
     MUI::ClientToScreen(GetHWND(), &at);
     CustomKeyStrokeDlg picker(point.value, services_.text);
-    picker.CreatePopup(GetHWND(), RECT{at.x, at.y - 300, at.x + 360, at.y});
+    // Above the cell's point, or below it where the screen ends first.
+    const RECT anchor{at.x, at.y, at.x, at.y};
+    RECT area{};
+    MUI::GetWorkAreaOf(anchor, area);
+    picker.CreatePopup(GetHWND(),
+                       MUI::PlacePopup(anchor, SIZE{kStrokePickerWidth, kStrokePickerHeight}, area,
+                                       MUI::PopupSide::kAbove));
     if (picker.ShowModal(SW_SHOW) == 1) dks->SetItemValue(cell, picker.Value());
 }

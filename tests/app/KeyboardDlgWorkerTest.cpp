@@ -370,6 +370,9 @@ TEST_F(KeyboardDlgWorkerTest, ForegroundWindowCoversThePreviewOnlyWhenWideOrHigh
         MUI::MWindow other;
         ASSERT_NE(other.Create(nullptr, L"Other", WS_POPUP, 0, c.rect), nullptr);
         other.ShowWindow(SW_SHOW);
+        Pump();
+        // Dragged where the case puts it: a window comes on screen whole, then may be moved off.
+        other.MoveWindow(c.rect);
         MUI::SetForegroundWindow(other.GetHWND());
         Pump();
         if (MUI::GetForegroundWindow() != other.GetHWND()) {

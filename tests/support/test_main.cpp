@@ -2,10 +2,10 @@
 // need a display, so the XDG folders point inside the build tree and Qt runs offscreen.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -19,8 +19,13 @@ int main(int argc, char** argv)
     setenv("XDG_RUNTIME_DIR", (home + "/runtime").c_str(), 1);
     std::filesystem::create_directories(home + "/runtime");
     std::filesystem::permissions(home + "/runtime", std::filesystem::perms::owner_all);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("TV_SOURCE_DIR", TV_SOURCE_DIR, 0);
+    // Qt's offscreen desktop is a screen of 800 x 600, smaller than the main window, and windows
+    // come on screen whole: the windows under test get the desktop of 1920 x 1080 the child
+    // programs get (ChildProgram).
+    const std::string desktop =
+        std::string(std::getenv("TV_SOURCE_DIR")) + "/tests/support/offscreen-desktop.json";
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + desktop).c_str(), 1);
     // The offscreen desktop has no tray; the tests play one that has, unless they say otherwise.
     setenv("TOLVENIC_TEST_SYSTEM_TRAY", "1", 0);
 

@@ -255,13 +255,16 @@ void KeyboardDlg::ShowProfileMenu(unsigned buttonId, UINT notifyMessage)
     const MUI::MControl* button = GetControl(buttonId);
     if (button == nullptr) return;
     const RECT rect = button->GetRect();
-    POINT corner{rect.left, rect.top + kMenuOffsetY};
+    POINT corner{rect.left, rect.top};
     MUI::ClientToScreen(GetHWND(), &corner);
+    // Below the button, or above it where the screen ends first (the buttons sit at the
+    // window's lower edge).
+    const RECT anchor{corner.x, corner.y, corner.x + RectWidth(rect), corner.y + kMenuOffsetY};
     MUI::MenuWnd menu(GetHWND(), notifyMessage);
     for (const auto& item : kMenuItems) {
         menu.AddItem(static_cast<unsigned>(item.id), GetLanString(item.text));
     }
-    menu.Popup(corner);
+    menu.Popup(anchor);
 }
 
 void KeyboardDlg::OnCustomKeyMenuCommand(int item)

@@ -13,9 +13,10 @@ namespace {
 // Fine enough for the smallest targets the controls have (a key cap, a layer segment).
 constexpr int kScanStep = 2;
 
-void SendMouse(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButtons held)
+void SendMouse(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButton button,
+               Qt::MouseButtons held)
 {
-    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -35,13 +36,14 @@ std::optional<POINT> FindControlPoint(const MControl& control,
     return std::nullopt;
 }
 
-bool ClickControl(MControl& control, POINT at)
+bool ClickControl(MControl& control, POINT at, bool right)
 {
     QWidget* widget = control.Widget();
     if (widget == nullptr) return false;
     const QPointF point = ToWidgetPoint(at);
-    SendMouse(widget, QEvent::MouseButtonPress, point, Qt::LeftButton);
-    SendMouse(widget, QEvent::MouseButtonRelease, point, Qt::NoButton);
+    const Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
+    SendMouse(widget, QEvent::MouseButtonPress, point, button, button);
+    SendMouse(widget, QEvent::MouseButtonRelease, point, button, Qt::NoButton);
     return true;
 }
 

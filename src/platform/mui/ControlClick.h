@@ -15,8 +15,8 @@ namespace MUI {
 std::optional<POINT> FindControlPoint(const MControl& control,
                                       const std::function<bool(int x, int y)>& hit);
 
-// Presses and releases the left button at the control-relative point. False when the control
-// has no widget yet.
-bool ClickControl(MControl& control, POINT at);
+// Presses and releases the left button (the right one when `right`) at the control-relative
+// point. False when the control has no widget yet.
+bool ClickControl(MControl& control, POINT at, bool right = false);
 
 }  // namespace MUI

@@ -1,5 +1,6 @@
 #include "platform/mui/DesktopInput.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -35,6 +36,15 @@ bool DeliverDesktopEscape(MWindow& window)
     QCoreApplication::sendEvent(handle, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(handle, &release);
+    return true;
+}
+
+bool DeliverPopupEscape()
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    if (popup == nullptr) return false;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(popup, &press);
     return true;
 }
 

@@ -7,11 +7,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 
 #include "platform/mui/ControlFactory.h"
 #include "platform/mui/DrawScale.h"
 #include "platform/mui/Painting.h"
+#include "platform/mui/PopupPlacement.h"
+#include "platform/mui/ScreenMetrics.h"
 #include "platform/mui/SkinImages.h"
 
 namespace MUI {
@@ -71,22 +72,16 @@ private:
     std::shared_ptr<ControlLink> link_;
 };
 
-// Below the box, or above it when the screen ends first; where neither side has room for the
-// whole list, on the roomier side, cut to it (the list scrolls).
+// Below the box, or above it when the screen ends first (PlacePopup): as wide as the box.
 QRect ListPlace(const QWidget* box, int height)
 {
-    const QPoint top = box->mapToGlobal(QPoint(0, 0));
-    const QPoint bottom = box->mapToGlobal(QPoint(0, box->height()));
-    const QScreen* screen = box->screen();
-    if (screen == nullptr) return QRect(bottom, QSize(box->width(), height));
-    const QRect area = screen->availableGeometry();
-    const int below = area.y() + area.height() - bottom.y();
-    const int above = top.y() - area.y();
-    if (height <= below || below >= above) {
-        return QRect(bottom, QSize(box->width(), std::min(height, std::max(below, 0))));
-    }
-    const int shown = std::min(height, above);
-    return QRect(QPoint(top.x(), top.y() - shown), QSize(box->width(), shown));
+    const QPoint corner = box->mapToGlobal(QPoint(0, 0));
+    const RECT anchor{corner.x(), corner.y(), corner.x() + box->width(),
+                      corner.y() + box->height()};
+    RECT area{};
+    GetWorkAreaOf(anchor, area);
+    const RECT r = PlacePopup(anchor, SIZE{box->width(), height}, area);
+    return QRect(r.left, r.top, RectWidth(r), RectHeight(r));
 }
 
 }  // namespace

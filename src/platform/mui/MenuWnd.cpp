@@ -1,6 +1,8 @@
 #include "platform/mui/MenuWnd.h"
 
 #include "platform/mui/MButton1.h"
+#include "platform/mui/PopupPlacement.h"
+#include "platform/mui/ScreenMetrics.h"
 #include "platform/mui/WindowServices.h"
 
 namespace MUI {
@@ -51,6 +53,11 @@ unsigned MenuWnd::GetItemId(int index) const
 
 int MenuWnd::Popup(POINT screen, int itemHeight, int width)
 {
+    return Popup(RECT{screen.x, screen.y, screen.x, screen.y}, itemHeight, width);
+}
+
+int MenuWnd::Popup(const RECT& anchor, int itemHeight, int width)
+{
     int count;
     HWND owner;
     {
@@ -60,7 +67,9 @@ int MenuWnd::Popup(POINT screen, int itemHeight, int width)
         count = static_cast<int>(items_.size());
         owner = owner_;
     }
-    const RECT rect{screen.x, screen.y, screen.x + width_, screen.y + itemHeight_ * count + 8};
+    RECT area{};
+    GetWorkAreaOf(anchor, area);
+    const RECT rect = PlacePopup(anchor, SIZE{width_, itemHeight_ * count + 8}, area);
     if (!Create(owner, L"Menu Window", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                 WS_EX_TOOLWINDOW | WS_EX_TOPMOST, rect))
         return 0;

@@ -23,9 +23,13 @@ public:
     std::wstring GetItemText(int index) const;
     unsigned GetItemId(int index) const;
 
-    // Shows the menu with its top-left corner at the screen point, each item `itemHeight`
-    // pixels high and `width` wide, and runs it modally. Returns the chosen id, 0 for none.
+    // Shows the menu at the screen point (a context menu: below and right of it where the
+    // screen has room), each item `itemHeight` pixels high and `width` wide, and runs it
+    // modally. Returns the chosen id, 0 for none.
     int Popup(POINT screen, int itemHeight = 30, int width = 150);
+    // The same, opened below the anchor rectangle (screen coordinates), or above it where the
+    // screen ends first (PlacePopup).
+    int Popup(const RECT& anchor, int itemHeight = 30, int width = 150);
     // What clicking an item does: posts the notify message and ends the menu.
     void Choose(unsigned id);
 

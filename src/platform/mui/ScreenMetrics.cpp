@@ -2,7 +2,9 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/mui/DrawScale.h"
 
@@ -32,6 +34,32 @@ bool GetWorkArea(RECT& area)
     // In the library's design coordinates: larger than the screen's pixels when the windows
     // are drawn smaller.
     area = FromWidgetRect(screen->availableGeometry());
+    return true;
+}
+
+bool GetWorkAreaOf(const RECT& rect, RECT& area)
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        return false;
+    }
+    const QPoint centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    const QScreen* chosen = nullptr;
+    long long nearest = std::numeric_limits<long long>::max();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        // Distance from the centre to the screen, 0 inside it.
+        const long long dx = std::max({g.left() - centre.x(), 0, centre.x() - g.right()});
+        const long long dy = std::max({g.top() - centre.y(), 0, centre.y() - g.bottom()});
+        if (dx * dx + dy * dy < nearest) {
+            nearest = dx * dx + dy * dy;
+            chosen = screen;
+        }
+    }
+    if (chosen == nullptr) {
+        return false;
+    }
+    const QRect g = chosen->availableGeometry();
+    area = RECT{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
     return true;
 }
 

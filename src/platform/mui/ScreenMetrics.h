@@ -13,6 +13,11 @@ bool GetPrimaryScreenPixels(int& width, int& height);
 // the windows use; false (nothing written) without a screen.
 bool GetWorkArea(RECT& area);
 
+// The available area, in window coordinates, of the screen `rect` (window coordinates) belongs
+// to: the screen under its centre, else the screen nearest to that point. False (nothing
+// written) without a GUI application or a screen. UI thread.
+bool GetWorkAreaOf(const RECT& rect, RECT& area);
+
 // The effective horizontal DPI (logical DPI x device pixel ratio, rounded) of the screen at
 // point (1, 1), else of the primary screen; 0 without a GUI application or a screen.
 int GetEffectiveScreenDpi();

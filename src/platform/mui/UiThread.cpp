@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "platform/mui/FontFamilies.h"
+#include "platform/mui/ShownWindowFit.h"
 
 namespace MUI {
 
@@ -18,6 +19,7 @@ void EnsureApplication()
         static QApplication* application = new QApplication(argc, argv);
         (void)application;
     }
+    KeepShownWindowsInWorkArea();
     // Popups, edits and tooltips take the application font: the one the controls draw with.
     static const bool fontSet = [] {
         QApplication::setFont(DesignFont(14));

@@ -8,6 +8,8 @@
 
 #include "platform/mui/DrawScale.h"
 #include "platform/mui/MWindow.h"
+#include "platform/mui/PopupPlacement.h"
+#include "platform/mui/ScreenMetrics.h"
 #include "platform/mui/UiThread.h"
 #include "platform/mui/WindowMessages.h"
 #include "platform/mui/WindowRegistry.h"
@@ -250,6 +252,20 @@ void WindowCore::ApplyToWidget()
         isTopmost = topmost;
         child = IsChild();
         parentHwnd = parent;
+    }
+    if (isVisible && !child && !isMinimized && !isMaximized && !w->isVisible()) {
+        // A window coming on screen (a dialog centred on its owner, a popup placed by hand)
+        // lies wholly inside the work area of its screen.
+        RECT area;
+        if (GetWorkAreaOf(r, area)) {
+            const RECT fitted = MoveIntoArea(r, area);
+            if (fitted != r) {
+                r = fitted;
+                std::lock_guard lock(mutex);
+                rect = r;
+                normalRect = r;
+            }
+        }
     }
     w->applying = true;
     if (!child) {

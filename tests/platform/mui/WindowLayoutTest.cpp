@@ -1,13 +1,16 @@
-// A window's construction sequence, its layout calls on resizing, moving it by its body, and the
-// transient message.
+// A window's construction sequence, its layout calls on resizing, moving it by its body, the
+// transient message, and its coming on screen whole.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include <QWidget>
+
 #include "ControlHarness.h"
 #include "platform/mui/MDialog.h"
 #include "platform/mui/MTabLayout.h"
+#include "platform/mui/ScreenMetrics.h"
 #include "platform/mui/WindowServices.h"
 
 namespace {
@@ -134,6 +137,34 @@ TEST_F(WindowLayoutTest, TransientMessageShowsAndGoesAway)
     window.SetMessage(L"Saved", 30);
     EXPECT_EQ(window.GetMessageText(), L"Saved");
     ASSERT_TRUE(muitest::PumpUntil([&] { return window.GetMessageText().empty(); }));
+}
+
+}  // namespace
+
+namespace {
+
+// A window shown partly off the screen (a dialog centred on an owner dragged to the screen's
+// corner) comes on screen whole, and so does a window of Qt's own.
+TEST_F(WindowLayoutTest, AWindowShownPartlyOffTheScreenIsMovedOntoIt)
+{
+    RECT area{};
+    ASSERT_TRUE(MUI::GetWorkArea(area));
+    const RECT off{area.right - 100, area.bottom - 50, area.right + 100, area.bottom + 150};
+    ASSERT_NE(window.Create(nullptr, L"MessageBox", WS_POPUP, 0, off), nullptr);
+    window.ShowWindow(SW_SHOW);
+    muitest::Pump();
+    const RECT inside{area.right - 200, area.bottom - 200, area.right, area.bottom};
+    EXPECT_EQ(window.GetWindowRect(), inside);
+    EXPECT_EQ(window.GetWidget()->geometry(), QRect(inside.left, inside.top, 200, 200));
+
+    QWidget dialog(nullptr, Qt::Dialog);
+    dialog.setGeometry(area.left - 30, area.top - 40, 120, 80);
+    dialog.show();
+    muitest::Pump();
+    const QRect screen(area.left, area.top, RectWidth(area), RectHeight(area));
+    EXPECT_TRUE(screen.contains(dialog.frameGeometry()))
+        << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y();
+    EXPECT_EQ(dialog.size(), QSize(120, 80));
 }
 
 }  // namespace
