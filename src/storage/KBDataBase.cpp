@@ -70,8 +70,13 @@ bool KBDataBase::HoldInMemory()
     if (heldInMemory_ || readOnly_ || !db_.IsOpen()) {
         return false;
     }
+    // The copy is only used under lock_, like the file's connection: without a mutex of its
+    // own, the copies between the two (which lock both connections, in either order) take
+    // only the file's.
     SQLiteDB memory;
-    if (!memory.Open(":memory:", keyB_, kOpenCreate | SQLITE_OPEN_MEMORY)) {
+    if (!memory.Open(":memory:", keyB_,
+                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY |
+                         SQLITE_OPEN_NOMUTEX)) {
         return false;
     }
     // A copy in memory takes the file's page size or nothing at all.
