@@ -154,7 +154,13 @@ protected:
                                            [&](const Window& w) { return w.name == name; });
             if (found == shown) return windows;
         } while (std::chrono::steady_clock::now() < end);
-        ADD_FAILURE() << name << (shown ? " never opened" : " never closed");
+        std::string onScreen;
+        for (const Window& w : windows) {
+            onScreen += " " + w.name + "@" + std::to_string(w.left) + "," + std::to_string(w.top) +
+                        "," + std::to_string(w.right) + "," + std::to_string(w.bottom);
+        }
+        ADD_FAILURE() << name << (shown ? " never opened" : " never closed")
+                      << "; on screen:" << onScreen;
         return windows;
     }
 

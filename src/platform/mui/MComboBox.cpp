@@ -73,15 +73,15 @@ private:
 };
 
 // Below the box, or above it when the screen ends first (PlacePopup): as wide as the box.
+// height and the result are in the widgets' coordinates; the placement is made in the
+// library's, where the work area is given.
 QRect ListPlace(const QWidget* box, int height)
 {
-    const QPoint corner = box->mapToGlobal(QPoint(0, 0));
-    const RECT anchor{corner.x(), corner.y(), corner.x() + box->width(),
-                      corner.y() + box->height()};
+    const RECT anchor = FromWidgetRect(QRect(box->mapToGlobal(QPoint(0, 0)), box->size()));
     RECT area{};
     GetWorkAreaOf(anchor, area);
-    const RECT r = PlacePopup(anchor, SIZE{box->width(), height}, area);
-    return QRect(r.left, r.top, RectWidth(r), RectHeight(r));
+    const RECT r = PlacePopup(anchor, SIZE{RectWidth(anchor), FromWidgetLength(height)}, area);
+    return ToWidgetRect(r);
 }
 
 }  // namespace

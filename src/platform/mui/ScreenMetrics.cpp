@@ -42,7 +42,9 @@ bool GetWorkAreaOf(const RECT& rect, RECT& area)
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
         return false;
     }
-    const QPoint centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    // The rectangle and the area are in the library's design coordinates, the screens in the
+    // widgets' own.
+    const QPoint centre = ToWidgetRect(rect).center();
     const QScreen* chosen = nullptr;
     long long nearest = std::numeric_limits<long long>::max();
     for (const QScreen* screen : QGuiApplication::screens()) {
@@ -58,8 +60,7 @@ bool GetWorkAreaOf(const RECT& rect, RECT& area)
     if (chosen == nullptr) {
         return false;
     }
-    const QRect g = chosen->availableGeometry();
-    area = RECT{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+    area = FromWidgetRect(chosen->availableGeometry());
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/mui/DrawScale.h"
 #include "platform/mui/PopupPlacement.h"
 #include "platform/mui/ScreenMetrics.h"
 #include "platform/mui/WindowWidget.h"
@@ -28,15 +29,14 @@ protected:
         auto* widget = static_cast<QWidget*>(watched);
         // The library's windows are placed by their window state (WindowCore).
         if (!widget->isWindow() || dynamic_cast<WindowWidget*>(widget) != nullptr) return false;
-        const QRect g = widget->geometry();
-        const RECT rect{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+        // In the library's design coordinates, as the work area is given.
+        const RECT rect = FromWidgetRect(widget->geometry());
         RECT area;
         if (!GetWorkAreaOf(rect, area)) return false;
         RECT fitted = MoveIntoArea(rect, area);
         fitted.right = std::min(fitted.right, area.right);
         fitted.bottom = std::min(fitted.bottom, area.bottom);
-        if (fitted != rect)
-            widget->setGeometry(fitted.left, fitted.top, RectWidth(fitted), RectHeight(fitted));
+        if (fitted != rect) widget->setGeometry(ToWidgetRect(fitted));
         return false;
     }
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "platform/mui/DrawScale.h"
 #include "platform/mui/ScreenMetrics.h"
 #include "platform/mui/WindowWidget.h"
 
@@ -15,10 +16,9 @@ std::vector<ShownWindow> GetShownWindows()
     for (QWidget* widget : QApplication::allWidgets()) {
         const bool library = dynamic_cast<WindowWidget*>(widget) != nullptr;
         if (!widget->isVisible() || (!widget->isWindow() && !library)) continue;
-        const QPoint corner = widget->mapToGlobal(QPoint(0, 0));
         ShownWindow window;
-        window.rect = RECT{corner.x(), corner.y(), corner.x() + widget->width(),
-                           corner.y() + widget->height()};
+        // In the library's design coordinates, as the work area is given.
+        window.rect = FromWidgetRect(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
         if (library) {
             window.name = widget->windowTitle().toStdWString();
         } else {
