@@ -245,6 +245,12 @@ TEST_P(PopupPlacementProcessTest, EveryPopupOpensInsideTheWorkArea)
                "click main " + std::to_string(kFirstTypeButton), kEditor, "");
     Send("click main " + std::to_string(kAdvancedKeyView) + " " + std::to_string(kKeyA));
     Send(editor + std::to_string(kEditorNext));
+    // The key clicked on the drawn-smaller view reached the editor: it goes on without asking
+    // for a key first.
+    const std::vector<Window> afterNext = Windows();
+    EXPECT_TRUE(std::none_of(afterNext.begin(), afterNext.end(), [](const Window& w) {
+        return w.name == "MessageBox";
+    })) << "the click on key A did not reach the editor";
     CheckPopup("editor explanations", editor + std::to_string(kEditorTips), "CustomKeyDKSTipsDlg",
                "close CustomKeyDKSTipsDlg");
     CheckPopup("stroke picker",

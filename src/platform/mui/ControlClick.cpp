@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "platform/mui/ControlWidget.h"
 #include "platform/mui/DrawScale.h"
 
 namespace MUI {
@@ -20,6 +21,17 @@ void SendMouse(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButton b
     QApplication::sendEvent(widget, &event);
 }
 
+// The point the control is given for a click at `at`: the click lands on a whole pixel of the
+// widget, which a smaller drawing scale maps back to a nearby point, not always `at` itself.
+POINT Received(const MControl& control, POINT at)
+{
+    const QWidget* widget = control.Widget();
+    if (widget == nullptr) return at;
+    const MouseEvent event = ControlWidget::MakeMouseEvent(
+        widget, ToWidgetPoint(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    return POINT{event.x, event.y};
+}
+
 }  // namespace
 
 std::optional<POINT> FindControlPoint(const MControl& control,
@@ -30,7 +42,8 @@ std::optional<POINT> FindControlPoint(const MControl& control,
     const int height = rect.bottom - rect.top;
     for (int y = kScanStep / 2; y < height; y += kScanStep) {
         for (int x = kScanStep / 2; x < width; x += kScanStep) {
-            if (hit(x, y)) return POINT{x, y};
+            const POINT received = Received(control, POINT{x, y});
+            if (hit(received.x, received.y)) return POINT{x, y};
         }
     }
     return std::nullopt;

@@ -10,8 +10,9 @@
 
 namespace MUI {
 
-// A point of the control (relative to its rectangle) where `hit` holds, scanning its area in
-// small steps from the top-left; none when no point qualifies.
+// A point of the control (relative to its rectangle) whose click the control receives at a point
+// where `hit` holds, scanning its area in small steps from the top-left; none when no point
+// qualifies.
 std::optional<POINT> FindControlPoint(const MControl& control,
                                       const std::function<bool(int x, int y)>& hit);
 
