@@ -40,6 +40,13 @@ int CopyDatabase(sqlite3* from, sqlite3* to)
     return rc == SQLITE_DONE ? finished : rc;
 }
 
+// The changes held in memory are dropped: the file stayed locked until the end.
+void TellChangesNotSaved(const std::string& path)
+{
+    std::fprintf(stderr, "%s is still locked by another program: changes not saved\n",
+                 path.c_str());
+}
+
 }  // namespace
 
 KBDataBase& KBDataBase::GetInstance()
@@ -167,8 +174,7 @@ bool KBDataBase::FinishWrites(int boundMs)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
     while (!TryWriteBack()) {
         if (std::chrono::steady_clock::now() >= deadline) {
-            std::fprintf(stderr, "%s is still locked by another program: changes not saved\n",
-                         GetDbPath().c_str());
+            TellChangesNotSaved(GetDbPath());
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -450,8 +456,7 @@ bool KBDataBase::Close()
     StopWriteBack();
     std::lock_guard lock(lock_);
     if (!TryWriteBack()) {
-        std::fprintf(stderr, "%s is still locked by another program: changes not saved\n",
-                     path_.c_str());
+        TellChangesNotSaved(path_);
         db_.SwapConnection(file_);
         file_.Close();
         heldInMemory_ = false;
