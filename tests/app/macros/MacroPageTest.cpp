@@ -60,6 +60,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
+        setenv("TV_TEST_ENTRY", "1", 1);
         setenv("TOLVENIC_TEST_MESSAGE_ANSWER", "1", 1);
         Plug();
         CreateWindow();
@@ -73,6 +74,7 @@ protected:
     {
         os::SetFileDialogHandler({});
         unsetenv("TOLVENIC_TEST_MESSAGE_ANSWER");
+        unsetenv("TV_TEST_ENTRY");
         MainWindowTest::TearDown();
     }
 
