@@ -437,6 +437,27 @@ TEST_F(StartupProcessTest, UnsafeStandInFoldersAreRefusedWithTheReason)
     fs::remove_all(standIn);
 }
 
+// Outside the scripted test entry the test answers are not honoured: the refusal's message box
+// waits for the user, and nothing answers it.
+TEST_F(StartupProcessTest, TestAnswersAreNotHonouredWithoutTheTestEntry)
+{
+    MakeProgramFolder(ConfigNaming("Unanswered"));
+    const fs::path temp = apptest::FreshFolder("temp-open");
+    const fs::path standIn = temp / ("tolvenic-runtime-" + std::to_string(getuid()));
+    fs::create_directory(standIn);
+    ASSERT_EQ(chmod(standIn.c_str(), 0777), 0);
+    std::vector<std::string> environment = BaseEnvironment();
+    environment.insert(environment.end(), {"TOLVENIC_TEST_MESSAGE_ANSWER=1", "TV_TEST_ENTRY",
+                                           "XDG_RUNTIME_DIR", "TMPDIR=" + temp.string()});
+    apptest::ChildProgram child(program_, {}, environment,
+                                apptest::ChildProgram::Output::kWithErrors);
+    EXPECT_TRUE(
+        child.WaitForLine("XDG_RUNTIME_DIR is not set and " + standIn.string(), kStartTimeout));
+    EXPECT_FALSE(child.WaitForLine("message box ", 3s)) << "the box was answered";
+    EXPECT_FALSE(child.WaitForExit(0ms)) << "the box does not wait for the user";
+    fs::remove_all(temp);
+}
+
 // A stand-in the program makes itself is used, and the user is told so.
 TEST_F(StartupProcessTest, MissingRuntimeFolderIsStoodInForByAPrivateOne)
 {
