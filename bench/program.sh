@@ -40,7 +40,7 @@ milestone() {
 # A fresh per-user home with its own virtual keyboard; sets $home.
 fresh_home() {
   home="$work/run$1"
-  mkdir -p "$home/kb" "$home/runtime" "$home/config/Tolvenic" && chmod 700 "$home/runtime"
+  mkdir -p "$home/kb" "$home/runtime" "$home/config/Tolvenic" && chmod 700 "$home/kb" "$home/runtime"
   # Closing hides the window to the tray.
   printf 'exit_mode=1\n' >"$home/config/Tolvenic/registry.ini"
   : >"$home/kb.out"

@@ -33,7 +33,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir -p "$work/kb" "$work/runtime" && chmod 700 "$work/runtime"
+mkdir -p "$work/kb" "$work/runtime" && chmod 700 "$work/kb" "$work/runtime"
 "$keyboard" --dir "$work/kb" >"$work/kb.out" 2>&1 &
 pids+=($!)
 for ((t = 0; t < 500; t++)); do

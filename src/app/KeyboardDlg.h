@@ -518,11 +518,11 @@ public:
     void EnableControlsForRecording(bool on);
     int ExportMacro();
     void ImportMacro();
-    // The refusal of a file that cannot be imported, profile or macro.
+    // The refusal of a profile file that cannot be imported.
     void ShowImportRefusal();
     void RelabelMacroNames();
-    // A macro page message (caption 360, one button).
-    void ShowMacroMessage(int textId);
+    // A macro page message with its caption, one button.
+    void ShowMacroMessage(int textId, int captionId);
     // True when the keyboard's macro memory takes one more macro, or `steps` more steps;
     // otherwise the user is told.
     bool RoomForMacro();

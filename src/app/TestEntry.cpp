@@ -30,6 +30,7 @@
 #include "platform/mui/ScreenMetrics.h"
 #include "platform/mui/ShownWindows.h"
 #include "platform/mui/WindowServices.h"
+#include "platform/os/TestAnswers.h"
 #include "platform/text/Utf8.h"
 #include "storage/KBDataBase.h"
 #include "storage/RecordList.h"
@@ -348,7 +349,7 @@ void ReportCaptions(KeyboardDlg& window, std::istringstream& args)
 
 }  // namespace
 
-bool TestEntryEnabled() { return std::getenv("TV_TEST_ENTRY") != nullptr; }
+bool TestEntryEnabled() { return os::TestEntryOn(); }
 
 void HandleTestCommand(KeyboardDlg& window, const std::string& command)
 {

@@ -6,6 +6,7 @@
 #include "device/MacroImage.h"
 #include "macros/MacroSteps.h"
 #include "macros/ProfileFileLimits.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/text/DecimalText.h"
 #include "platform/text/Utf8.h"
 #include "xml/XmlDocument.h"
@@ -55,8 +56,8 @@ std::wstring MacroXmlText(const MacroRecord& header, const std::vector<MacroStep
 bool SaveMacroXml(const std::wstring& path, const MacroRecord& header,
                   const std::vector<MacroStepRecord>& steps)
 {
-    int flags = 0;
-    return XmlDocument::SaveFile(MacroXmlText(header, steps), nullptr, path, &flags);
+    return os::WriteFileAtomic(text::WideToUtf8(path),
+                               text::WideToUtf8(MacroXmlText(header, steps)));
 }
 
 std::optional<MacroFile> ParseMacroXml(const std::wstring& text)

@@ -23,9 +23,12 @@ inline constexpr long long kMacroFileMaxBytes = 1 << 20;
 
 // The document's text.
 std::wstring MacroXmlText(const MacroRecord& header, const std::vector<MacroStepRecord>& steps);
+// Writes the document as UTF-8 through a temporary file renamed over the target; false when it
+// could not be written, and then the target is as it was (no file, or its old content).
 bool SaveMacroXml(const std::wstring& path, const MacroRecord& header,
                   const std::vector<MacroStepRecord>& steps);
 
-// The macro of a document's text or file; nothing for a refused one.
+// The macro of a document's text or file; nothing for a refused one (for a file also one that
+// is missing, no regular file or larger than kMacroFileMaxBytes, which is then not read).
 std::optional<MacroFile> ParseMacroXml(const std::wstring& text);
 std::optional<MacroFile> LoadMacroXml(const std::wstring& path);

@@ -15,6 +15,20 @@ namespace {
 
 constexpr int kUserProfileType = 1;
 
+// Every stored macro with its steps, in the database's order.
+std::vector<ProfileFileMacro> StoredMacros(KBDataBase& db)
+{
+    std::vector<MacroRecord*> stored;
+    db.GetMacros(stored);
+    std::vector<ProfileFileMacro> macros;
+    for (MacroRecord& m : TakeRecords(stored)) {
+        std::vector<MacroStepRecord*> steps;
+        db.GetMacroSteps(m.macro_id, steps);
+        macros.push_back({std::move(m), TakeRecords(steps)});
+    }
+    return macros;
+}
+
 // The macros the profile's keys play, in the database's order.
 std::vector<ProfileFileMacro> UsedMacros(KBDataBase& db, const std::vector<KeyMacroRecord>& keys)
 {
@@ -24,19 +38,62 @@ std::vector<ProfileFileMacro> UsedMacros(KBDataBase& db, const std::vector<KeyMa
     }
     std::vector<ProfileFileMacro> macros;
     if (used.empty()) return macros;
-    std::vector<MacroRecord*> stored;
-    db.GetMacros(stored);
-    for (MacroRecord& m : TakeRecords(stored)) {
-        if (used.count(m.macro_id) == 0) continue;
-        std::vector<MacroStepRecord*> steps;
-        db.GetMacroSteps(m.macro_id, steps);
-        macros.push_back({std::move(m), TakeRecords(steps)});
+    for (ProfileFileMacro& m : StoredMacros(db)) {
+        if (used.count(m.macro.macro_id) != 0) macros.push_back(std::move(m));
     }
     return macros;
 }
 
-// New ids for the macros the file's keys play; false when one could not be stored or the
-// keyboard's macro memory could not hold them beside the database's own.
+bool SameName(const ProfileFileMacro& file, const ProfileFileMacro& stored)
+{
+    return FileText(stored.macro.name) == file.macro.name;
+}
+
+// Whether the stored macro is the file's, name, play values and steps alike: a copy an
+// earlier import of the same file made.
+bool SameMacro(const ProfileFileMacro& file, const ProfileFileMacro& stored)
+{
+    const MacroRecord& a = file.macro;
+    const MacroRecord& b = stored.macro;
+    if (!SameName(file, stored) || a.play_times != b.play_times || a.delay_type != b.delay_type ||
+        a.delay_time != b.delay_time || file.steps.size() != stored.steps.size()) {
+        return false;
+    }
+    return std::equal(file.steps.begin(), file.steps.end(), stored.steps.begin(),
+                      [](const MacroStepRecord& x, const MacroStepRecord& y) {
+                          return x.type == y.type && x.value == y.value &&
+                                 x.delay_time == y.delay_time && x.desc == FileText(y.desc);
+                      });
+}
+
+// The file's steps as the rows of macro `id`.
+std::vector<MacroStepRecord> StepRows(const ProfileFileMacro& file, int id)
+{
+    std::vector<MacroStepRecord> rows = file.steps;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i].macro_id = id;
+        rows[i].record_index = static_cast<int32_t>(i);
+    }
+    return rows;
+}
+
+// The file's play values on the macro's header. The keyboard takes the play count from
+// link_count, as the macro page stores it.
+MacroRecord Header(const ProfileFileMacro& file, MacroRecord header)
+{
+    header.play_times = file.macro.play_times;
+    header.link_count = file.macro.play_times;
+    header.delay_type = file.macro.delay_type;
+    header.delay_time = file.macro.delay_time;
+    return header;
+}
+
+// The file's macros in this database, `ids` mapping the file's ids to the stored ones. A
+// macro stored under the file's id and name takes the file's play values and steps (its name
+// stays). A macro the file's keys play that is not stored so is taken from a stored copy of it
+// when there is one, else stored anew, so that importing a file again adds no macro. False when
+// a write failed or the keyboard's macro memory could not hold the macros and steps there
+// would be.
 bool StoreMacros(KBDataBase& db, const ProfileFileContent& content, std::map<int, int>& ids)
 {
     std::set<int> used;
@@ -45,34 +102,50 @@ bool StoreMacros(KBDataBase& db, const ProfileFileContent& content, std::map<int
             used.insert(k.macro_value);
         }
     }
-    std::vector<const ProfileFileMacro*> wanted;
+    const std::vector<ProfileFileMacro> stored = StoredMacros(db);
+    size_t macros = stored.size();
     size_t steps = 0;
-    for (const ProfileFileMacro& m : content.macros) {
-        if (used.count(m.macro.macro_id) == 0) continue;
-        wanted.push_back(&m);
-        steps += m.steps.size();
+    for (const ProfileFileMacro& m : stored) steps += m.steps.size();
+
+    std::vector<std::pair<const ProfileFileMacro*, const ProfileFileMacro*>> updates;
+    std::set<int> updated;
+    for (const ProfileFileMacro& file : content.macros) {
+        const auto same = std::find_if(stored.begin(), stored.end(), [&](const auto& m) {
+            return m.macro.macro_id == file.macro.macro_id && SameName(file, m);
+        });
+        if (same == stored.end()) continue;
+        updates.emplace_back(&file, &*same);
+        updated.insert(same->macro.macro_id);
+        ids[file.macro.macro_id] = same->macro.macro_id;
+        steps = steps - same->steps.size() + file.steps.size();
     }
-    if (wanted.empty()) return true;
-    std::vector<MacroRecord*> stored;
-    const size_t macros = static_cast<size_t>(db.GetMacros(stored));
-    TakeRecords(stored);
-    if (macros + wanted.size() > static_cast<size_t>(kMacroImageMacros) ||
-        static_cast<size_t>(db.GetMacroStepTotal()) + steps > kMacroImageMaxSteps) {
+    std::vector<const ProfileFileMacro*> created;
+    for (const ProfileFileMacro& file : content.macros) {
+        if (used.count(file.macro.macro_id) == 0 || ids.count(file.macro.macro_id) != 0) continue;
+        const auto copy = std::find_if(stored.begin(), stored.end(), [&](const auto& m) {
+            return updated.count(m.macro.macro_id) == 0 && SameMacro(file, m);
+        });
+        if (copy != stored.end()) {
+            ids[file.macro.macro_id] = copy->macro.macro_id;
+            continue;
+        }
+        created.push_back(&file);
+        ++macros;
+        steps += file.steps.size();
+    }
+    if (macros > static_cast<size_t>(kMacroImageMacros) || steps > kMacroImageMaxSteps) {
         return false;
     }
-    for (const ProfileFileMacro* m : wanted) {
-        MacroRecord header = m->macro;
-        // The keyboard takes the play count from link_count, as the macro page stores it.
-        header.link_count = header.play_times;
-        const int id = db.InsertMacro(header);
+    for (const auto& [file, target] : updates) {
+        MacroRecord header = Header(*file, target->macro);
+        if (!db.UpdateMacro(header) || !db.DeleteMacroSteps(header.macro_id)) return false;
+        db.InsertMacroSteps(StepRows(*file, header.macro_id));
+    }
+    for (const ProfileFileMacro* file : created) {
+        const int id = db.InsertMacro(Header(*file, file->macro));
         if (id <= 0) return false;
-        ids[m->macro.macro_id] = id;
-        std::vector<MacroStepRecord> rows = m->steps;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            rows[i].macro_id = id;
-            rows[i].record_index = static_cast<int32_t>(i);
-        }
-        db.InsertMacroSteps(std::move(rows));
+        ids[file->macro.macro_id] = id;
+        db.InsertMacroSteps(StepRows(*file, id));
     }
     return true;
 }

@@ -23,11 +23,14 @@ struct ProfileDefaultRows {
 
 // Stores the content as a new, active user profile in one transaction: the profile row, its
 // default rows with the file's key and performance rows in place of those of the same layer
-// and key (keys the defaults do not have are left out), the file's advanced keys and the
-// macros its keys play under new ids with the key rows' bindings following them, lighting (the
-// file's active mode made the only active one), user colours, music and configuration rows.
+// and key (keys the defaults do not have are left out), the file's advanced keys under new ids
+// and its macros (see below) with the key rows' bindings following them, lighting (the file's
+// active mode made the only active one), user colours, music and configuration rows. Macros
+// are global: one stored under the file's id and name takes the file's play values and steps;
+// one the file's keys play that is not stored so is stored once (a stored copy of it, with the
+// same name, play values and steps, is used as it is), so importing a file again adds no macro.
 // Key rows bound to a macro or an advanced key the file does not hold keep their default. The
 // new profile's id, or 0 when nothing was kept: a write failed, or the keyboard could not hold
-// the database's macros with the new ones.
+// the database's macros with the file's.
 int StoreProfileFile(KBDataBase& db, const ProfileFileContent& content,
                      const ProfileDefaultRows& defaults);

@@ -387,6 +387,7 @@ TEST_F(KeyboardDlgConnectionTest, DeviceNotificationsAreFilteredByHeaderAndPatte
 TEST_F(KeyboardDlgConnectionTest, MisbehavingKeyboardLeavesAConsistentWindow)
 {
     // A keyboard whose answers are partly lost is told of in a message box: it is answered.
+    setenv("TV_TEST_ENTRY", "1", 1);
     setenv("TOLVENIC_TEST_MESSAGE_ANSWER", "1", 1);
     const char* faults[] = {"no-answer=all", "foreign-answer=all", "unplug-after=1"};
     for (const char* fault : faults) {
@@ -423,6 +424,7 @@ TEST_F(KeyboardDlgConnectionTest, MisbehavingKeyboardLeavesAConsistentWindow)
     ASSERT_TRUE(Drain());
     ExpectNoKeyboardPanel();
     unsetenv("TOLVENIC_TEST_MESSAGE_ANSWER");
+    unsetenv("TV_TEST_ENTRY");
 }
 
 // A keyboard that is found but never answers: after a few seconds the no-keyboard panel says

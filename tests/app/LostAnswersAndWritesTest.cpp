@@ -46,8 +46,16 @@ constexpr int kZ = 0x1D;
 
 // Every message box is answered with its first button, its text printed on standard error.
 struct AnsweredMessages {
-    AnsweredMessages() { setenv("TOLVENIC_TEST_MESSAGE_ANSWER", "1", 1); }
-    ~AnsweredMessages() { unsetenv("TOLVENIC_TEST_MESSAGE_ANSWER"); }
+    AnsweredMessages()
+    {
+        setenv("TV_TEST_ENTRY", "1", 1);
+        setenv("TOLVENIC_TEST_MESSAGE_ANSWER", "1", 1);
+    }
+    ~AnsweredMessages()
+    {
+        unsetenv("TOLVENIC_TEST_MESSAGE_ANSWER");
+        unsetenv("TV_TEST_ENTRY");
+    }
     AnsweredMessages(const AnsweredMessages&) = delete;
     AnsweredMessages& operator=(const AnsweredMessages&) = delete;
 };

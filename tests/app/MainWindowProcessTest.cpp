@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -258,6 +260,39 @@ TEST_F(MainWindowProcessTest, SecondStartRaisesTheFirstAndEndsWithZero)
     EXPECT_FALSE(program_->WaitForExit(300ms)) << "the first one goes on";
     ASSERT_TRUE(os::SendInstanceCommand(kDeviceName, "exit 610"));
     EXPECT_EQ(program_->WaitForExit(kTimeout), 0);
+}
+
+// Whoever may put a socket in the virtual keyboards' folder plays the keyboard, so a folder
+// other users may write to, or another user's, is not used: the program says why and finds no
+// keyboard there. The same folder made private again is used.
+TEST_F(MainWindowProcessTest, AVirtualKeyboardFolderOthersMayWriteToIsNotUsed)
+{
+    StartKeyboard();
+    const std::pair<const char*, std::function<bool()>> cases[] = {
+        {"may be written by other users", [&] { return chmod(dir_.c_str(), 0777) == 0; }},
+        {"belongs to uid 65534",
+         [&] { return chmod(dir_.c_str(), 0700) == 0 && chown(dir_.c_str(), 65534, 65534) == 0; }},
+    };
+    for (const auto& [reason, prepare] : cases) {
+        SCOPED_TRACE(reason);
+        ASSERT_TRUE(prepare()) << "cannot prepare the case (the tests run as root)";
+        program_ = std::make_unique<apptest::ChildProgram>(
+            TV_PROGRAM_PATH, std::vector<std::string>{},
+            std::vector<std::string>{"TV_STARTUP_REPORT=1", "ASAN_OPTIONS=detect_leaks=0",
+                                     "QT_QPA_PLATFORM=offscreen",
+                                     "TOLVENIC_VIRTUAL_KEYBOARD_DIR=" + dir_},
+            apptest::ChildProgram::Output::kWithErrors);
+        const auto told = program_->WaitForLine("TOLVENIC_VIRTUAL_KEYBOARD_DIR: " + dir_, 20s);
+        ASSERT_TRUE(told) << "the folder is used without a word";
+        EXPECT_NE(told->find(reason), std::string::npos) << *told;
+        EXPECT_TRUE(WaitForState(*program_, kNoKeyboard));
+        EXPECT_EQ(KeyboardState()["requests"], "0") << "the program talked to the keyboard";
+        ASSERT_TRUE(os::SendInstanceCommand(kDeviceName, "exit 610"));
+        EXPECT_EQ(program_->WaitForExit(kTimeout), 0);
+    }
+    ASSERT_EQ(chown(dir_.c_str(), getuid(), getgid()), 0);
+    program_ = StartProgram();
+    EXPECT_TRUE(WaitForState(*program_, kLoaded));
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -64,10 +68,11 @@ protected:
     }
 
     // Started with the environment changed as given, reading its standard error too, every
-    // message box answered with its first button.
+    // message box answered with its first button (the answers need the test entry).
     std::unique_ptr<apptest::ChildProgram> StartWith(const std::vector<std::string>& changes)
     {
         std::vector<std::string> environment = BaseEnvironment();
+        environment.push_back("TV_TEST_ENTRY=1");
         environment.push_back("TOLVENIC_TEST_MESSAGE_ANSWER=1");
         environment.insert(environment.end(), changes.begin(), changes.end());
         return std::make_unique<apptest::ChildProgram>(program_, std::vector<std::string>{},
@@ -173,6 +178,55 @@ TEST_F(StartupProcessTest, HelpAndVersionPrintWithoutAWindowAndOnlyTheAutostartA
     ASSERT_TRUE(os::SendInstanceCommand(wide, "exit 610"));
     EXPECT_EQ(shown->WaitForExit(kStartTimeout), 0);
     os::DeleteAutostart(wide);
+}
+
+// The resident memory of a process in KiB; 0 when it cannot be read.
+long ResidentKiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
+// Another local process sends a command line that never ends: the program closes that
+// connection once the line is longer than a command can be, holds no more of it, and still
+// takes the commands of the next connection.
+TEST_F(StartupProcessTest, ALineWithoutEndOnTheInstanceSocketIsCutOff)
+{
+    const std::string device = "EndlessLine";
+    MakeProgramFolder(ConfigNaming(device));
+    auto child = Start();
+    ASSERT_TRUE(child->WaitForLine("shown", kStartTimeout));
+    const long before = ResidentKiB(child->Pid());
+    ASSERT_GT(before, 0);
+
+    const std::string path = os::SingleInstance(text::Utf8ToWide(device)).SocketPath();
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    ASSERT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const timeval wait{10, 0};  // a stalled send fails rather than holding the test up
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    const std::string chunk(1 << 20, 'x');
+    constexpr size_t kOffered = 64;  // MiB, none of them a line break
+    size_t sent = 0;
+    while (sent < kOffered << 20) {
+        const ssize_t n = send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += static_cast<size_t>(n);
+    }
+    close(fd);
+    EXPECT_LT(sent, kOffered << 20) << "the connection was never closed";
+    const long after = ResidentKiB(child->Pid());
+    EXPECT_LT(after - before, 32 * 1024) << "resident KiB before " << before << ", after " << after;
+
+    ASSERT_TRUE(os::SendInstanceCommand(text::Utf8ToWide(device), "exit 610"));
+    EXPECT_EQ(child->WaitForExit(kStartTimeout), 0) << "the instance still answers";
 }
 
 // The width and height of a PNG file; nothing when it is no PNG.
@@ -381,6 +435,27 @@ TEST_F(StartupProcessTest, UnsafeStandInFoldersAreRefusedWithTheReason)
     EXPECT_FALSE(fs::exists("/tmp/.config/Refused")) << "no settings in a shared folder";
     EXPECT_FALSE(fs::exists("/tmp/.local/share/Refused Files"));
     fs::remove_all(standIn);
+}
+
+// Outside the scripted test entry the test answers are not honoured: the refusal's message box
+// waits for the user, and nothing answers it.
+TEST_F(StartupProcessTest, TestAnswersAreNotHonouredWithoutTheTestEntry)
+{
+    MakeProgramFolder(ConfigNaming("Unanswered"));
+    const fs::path temp = apptest::FreshFolder("temp-open");
+    const fs::path standIn = temp / ("tolvenic-runtime-" + std::to_string(getuid()));
+    fs::create_directory(standIn);
+    ASSERT_EQ(chmod(standIn.c_str(), 0777), 0);
+    std::vector<std::string> environment = BaseEnvironment();
+    environment.insert(environment.end(), {"TOLVENIC_TEST_MESSAGE_ANSWER=1", "TV_TEST_ENTRY",
+                                           "XDG_RUNTIME_DIR", "TMPDIR=" + temp.string()});
+    apptest::ChildProgram child(program_, {}, environment,
+                                apptest::ChildProgram::Output::kWithErrors);
+    EXPECT_TRUE(
+        child.WaitForLine("XDG_RUNTIME_DIR is not set and " + standIn.string(), kStartTimeout));
+    EXPECT_FALSE(child.WaitForLine("message box ", 3s)) << "the box was answered";
+    EXPECT_FALSE(child.WaitForExit(0ms)) << "the box does not wait for the user";
+    fs::remove_all(temp);
 }
 
 // A stand-in the program makes itself is used, and the user is told so.

@@ -101,6 +101,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
+        setenv("TV_TEST_ENTRY", "1", 1);
         setenv("TOLVENIC_TEST_MESSAGE_ANSWER", "1", 1);
         folder = storage_test::NewTempFolder();
         os::SetFileDialogHandler([this](const os::FileDialogRequest&) {
@@ -113,6 +114,7 @@ protected:
     {
         os::SetFileDialogHandler({});
         unsetenv("TOLVENIC_TEST_MESSAGE_ANSWER");
+        unsetenv("TV_TEST_ENTRY");
         MainWindowTest::TearDown();
         std::filesystem::remove_all(folder);
     }

@@ -19,7 +19,10 @@ namespace {
 using namespace std::string_literals;
 
 constexpr int kNoSelectionText = 340;
-constexpr int kNoSelectionCaption = 341;
+constexpr int kExportCaption = 341;
+constexpr int kImportCaption = 2510;
+constexpr int kImportRefusedText = 2511;
+constexpr int kExportFailedText = 2512;
 
 // Each filter list holds one pair and ends with an empty string.
 const std::wstring kOpenFilter = L"Macros (*.xml)\0*.xml\0\0"s;
@@ -41,7 +44,7 @@ int KeyboardDlg::ExportMacro()
 {
     const int id = SelectedMacroId();
     if (id <= 0) {
-        os::SystemMessageBox(GetLanString(kNoSelectionText), GetLanString(kNoSelectionCaption),
+        os::SystemMessageBox(GetLanString(kNoSelectionText), GetLanString(kExportCaption),
                              os::kMbOk);
         return 0;
     }
@@ -53,7 +56,9 @@ int KeyboardDlg::ExportMacro()
     if (!path) return 1;
     std::vector<MacroStepRecord*> stored;
     db.GetMacroSteps(id, stored);
-    SaveMacroXml(*path, macro, TakeRecords(stored));
+    if (!SaveMacroXml(*path, macro, TakeRecords(stored))) {
+        ShowMacroMessage(kExportFailedText, kExportCaption);
+    }
     return 1;
 }
 
@@ -62,11 +67,12 @@ void KeyboardDlg::ImportMacro()
     if (macroPage.list == nullptr) return;
     const std::optional<std::wstring> path = AskForFile(false);
     std::error_code error;
-    if (!path || !std::filesystem::is_regular_file(text::WideToUtf8(*path), error)) return;
-    // An unreadable, foreign or hostile file imports nothing, and the user is told.
+    if (!path || !std::filesystem::exists(text::WideToUtf8(*path), error)) return;
+    // An unreadable, foreign or hostile file imports nothing, and the user is told: a folder, a
+    // device or a pipe as well as a damaged or too large file.
     const std::optional<MacroFile> file = LoadMacroXml(*path);
     if (!file) {
-        ShowImportRefusal();
+        ShowMacroMessage(kImportRefusedText, kImportCaption);
         return;
     }
 
@@ -83,7 +89,7 @@ void KeyboardDlg::ImportMacro()
         return true;
     });
     if (!kept || id <= 0) {
-        ShowImportRefusal();
+        ShowMacroMessage(kImportRefusedText, kImportCaption);
         return;
     }
     macroPage.list->AddItem(file->header.name, id);

@@ -24,7 +24,8 @@ namespace {
 using namespace MacroPageId;
 
 constexpr int kNewMacroWord = 331;
-constexpr int kMacroCaption = 360;
+// The macro page's own title: the refusals of a macro the keyboard has no room for.
+constexpr int kMacroPageCaption = 54;
 constexpr int kTooManyMacrosText = 2500;
 constexpr int kTooManyStepsText = 2501;
 
@@ -42,9 +43,9 @@ std::wstring Number(int value) { return std::to_wstring(value); }
 
 }  // namespace
 
-void KeyboardDlg::ShowMacroMessage(int textId)
+void KeyboardDlg::ShowMacroMessage(int textId, int captionId)
 {
-    ShowMessageBox(GetHWND(), GetLanString(textId).c_str(), GetLanString(kMacroCaption).c_str(),
+    ShowMessageBox(GetHWND(), GetLanString(textId).c_str(), GetLanString(captionId).c_str(),
                    kMessageBoxOneButton);
 }
 
@@ -52,7 +53,7 @@ bool KeyboardDlg::RoomForMacro()
 {
     if (macroPage.list != nullptr && macroPage.list->GetItemCount() < kMacroImageMacros)
         return true;
-    ShowMacroMessage(kTooManyMacrosText);
+    ShowMacroMessage(kTooManyMacrosText, kMacroPageCaption);
     return false;
 }
 
@@ -62,7 +63,7 @@ bool KeyboardDlg::RoomForMacroSteps(int steps)
         static_cast<int>(kMacroImageMaxSteps)) {
         return true;
     }
-    ShowMacroMessage(kTooManyStepsText);
+    ShowMacroMessage(kTooManyStepsText, kMacroPageCaption);
     return false;
 }
 

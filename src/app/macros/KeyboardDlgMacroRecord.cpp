@@ -18,6 +18,7 @@ namespace {
 
 using namespace MacroPageId;
 
+constexpr int kRecordingCaption = 360;
 constexpr int kMemoryFullText = 361;
 constexpr int kMemoryLowText = 362;
 // Below these budgets recording is refused, or warned about.
@@ -49,11 +50,11 @@ void KeyboardDlg::StartMacroRecording()
     page.stepLimit = MacroRecordingStepLimit(page.list->GetItemCount(),
                                              KBDataBase::GetInstance().GetMacroStepTotal());
     if (page.stepLimit < kRefusedBelow) {
-        ShowMacroMessage(kMemoryFullText);
+        ShowMacroMessage(kMemoryFullText, kRecordingCaption);
         return;
     }
     if (page.stepLimit < kWarnedBelow) {
-        ShowMacroMessage(kMemoryLowText);
+        ShowMacroMessage(kMemoryLowText, kRecordingCaption);
     }
     page.delayMode = MACRO_DELAY_RECORDED;
     page.fixedDelayMs = kMacroDefaultDelay;
@@ -153,7 +154,7 @@ void KeyboardDlg::OnMacroHookStop(WPARAM reason)
     MacroPageControls& page = macroPage;
     if (page.hookMode == MACRO_HOOK_RECORD) {
         StopMacroRecording();
-        if (reason == kStopForBudget) ShowMacroMessage(kMemoryLowText);
+        if (reason == kStopForBudget) ShowMacroMessage(kMemoryLowText, kRecordingCaption);
     } else if (reason != kStopForBudget) {
         page.hook.reset();
         page.hookMode = MACRO_HOOK_OFF;

@@ -1,7 +1,12 @@
 #include "platform/hid/HidSeam.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace hid {
 
@@ -9,10 +14,21 @@ namespace {
 
 std::atomic<HidBackend*> g_installed{nullptr};
 
+// The folder kVirtualKeyboardDirEnv names, once it has passed VirtualKeyboardDirProblem (made
+// for this user alone when missing); nullptr when unset or refused, the refusal told once on
+// standard error.
 const char* VirtualKeyboardDir()
 {
-    const char* dir = std::getenv(kVirtualKeyboardDirEnv);
-    return dir != nullptr && *dir != '\0' ? dir : nullptr;
+    static const std::string checked = [] {
+        const char* dir = std::getenv(kVirtualKeyboardDirEnv);
+        if (dir == nullptr || *dir == '\0') return std::string();
+        mkdir(dir, 0700);
+        const std::string problem = VirtualKeyboardDirProblem(dir);
+        if (problem.empty()) return std::string(dir);
+        std::fprintf(stderr, "%s: %s; not used\n", kVirtualKeyboardDirEnv, problem.c_str());
+        return std::string();
+    }();
+    return checked.empty() ? nullptr : checked.c_str();
 }
 
 // Made once and never destroyed: device handles may outlive any static destruction order.
@@ -33,6 +49,21 @@ public:
 };
 
 }  // namespace
+
+std::string VirtualKeyboardDirProblem(const std::string& dir)
+{
+    struct stat info {};
+    if (lstat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return dir + " is not a folder";
+    }
+    if (info.st_uid != getuid()) {
+        return dir + " belongs to uid " + std::to_string(info.st_uid) + ", not to this user";
+    }
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return dir + " may be written by other users";
+    }
+    return {};
+}
 
 HidBackend& Backend()
 {

@@ -75,8 +75,13 @@ std::wstring MakeInterfaceName(uint16_t vendorId, uint16_t productId, int interf
 std::string InterfacePath(const std::wstring& interfaceName);
 
 // Environment variable naming the folder of virtual-keyboard sockets. When it is set the
-// program talks to the virtual keyboards found there instead of hidraw.
+// program talks to the virtual keyboards found there instead of hidraw, provided the folder
+// passes VirtualKeyboardDirProblem: whoever may put a socket there plays the keyboard.
 inline constexpr const char* kVirtualKeyboardDirEnv = "TOLVENIC_VIRTUAL_KEYBOARD_DIR";
+
+// Why the folder may not hold the virtual keyboards' sockets, as a sentence; empty when it is
+// a folder (not a link) of this user's that other users cannot write to.
+std::string VirtualKeyboardDirProblem(const std::string& dir);
 
 // The process-wide back end: a test double when one is installed, else the socket back end
 // when kVirtualKeyboardDirEnv is set, else hidapi.

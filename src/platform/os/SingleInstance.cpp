@@ -26,30 +26,48 @@ std::string BasePath(const std::wstring& name)
 // Hands each complete line of the connection to the callback; what is left when the peer
 // closes counts as a last line. The callback runs from the event loop, in the order the lines
 // came, never inside the socket's own signals: a command may run a modal loop, in which the
-// connection can close and its socket be deleted.
+// connection can close and its socket be deleted. A line longer than kInstanceCommandMaxBytes
+// ends the connection: nothing more of it is read or run, so another process cannot make this
+// one hold more than that much of a line.
 void ServeConnection(QLocalSocket* socket, QObject* context,
                      const std::function<void(const std::string&)>& onCommand)
 {
-    auto buffer = std::make_shared<std::string>();
+    struct Connection {
+        std::string buffer;
+        bool refused = false;
+    };
+    auto connection = std::make_shared<Connection>();
+    socket->setReadBufferSize(kInstanceCommandMaxBytes);
     auto run = [context, onCommand](std::string line) {
         QMetaObject::invokeMethod(
             context, [onCommand, line = std::move(line)] { onCommand(line); },
             Qt::QueuedConnection);
     };
-    auto drain = [socket, buffer, run](bool closing) {
-        const QByteArray data = socket->readAll();
-        buffer->append(data.constData(), static_cast<std::size_t>(data.size()));
-        for (std::size_t nl; (nl = buffer->find('\n')) != std::string::npos;) {
-            std::string line = buffer->substr(0, nl);
-            buffer->erase(0, nl + 1);
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
+    auto drain = [socket, connection, run](bool closing) {
+        std::string& buffer = connection->buffer;
+        while (!connection->refused && socket->bytesAvailable() > 0) {
+            const QByteArray data = socket->read(kInstanceCommandMaxBytes);
+            if (data.isEmpty()) break;
+            buffer.append(data.constData(), static_cast<std::size_t>(data.size()));
+            for (std::size_t nl; (nl = buffer.find('\n')) != std::string::npos;) {
+                std::string line = buffer.substr(0, nl);
+                buffer.erase(0, nl + 1);
+                if (!line.empty() && line.back() == '\r') {
+                    line.pop_back();
+                }
+                run(std::move(line));
             }
-            run(std::move(line));
+            if (buffer.size() > kInstanceCommandMaxBytes) {
+                connection->refused = true;
+                buffer.clear();
+                buffer.shrink_to_fit();
+                socket->abort();
+                return;
+            }
         }
-        if (closing && !buffer->empty()) {
-            run(*buffer);
-            buffer->clear();
+        if (closing && !connection->refused && !buffer.empty()) {
+            run(buffer);
+            buffer.clear();
         }
     };
     QObject::connect(socket, &QLocalSocket::readyRead, socket, [drain] { drain(false); });

@@ -5,6 +5,7 @@
 // sends the first one a command line instead ("show", "exit 610", ...).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,10 @@
 class QLocalServer;
 
 namespace os {
+
+// The longest command line the socket takes, line break left out; a connection that sends a
+// longer one is closed.
+inline constexpr std::size_t kInstanceCommandMaxBytes = 4096;
 
 class SingleInstance {
 public:
@@ -29,7 +34,8 @@ public:
 
     // Listens on the socket (a Qt application must exist; commands arrive on this thread
     // through its event loop). Each command line received is handed to onCommand without its
-    // line break. Only after Acquire succeeded.
+    // line break; a connection whose line grows past kInstanceCommandMaxBytes is closed. Only
+    // after Acquire succeeded.
     bool Listen(std::function<void(const std::string&)> onCommand);
 
     const std::string& LockPath() const { return lockPath_; }

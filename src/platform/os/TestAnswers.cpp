@@ -8,8 +8,11 @@
 
 namespace os {
 
+bool TestEntryOn() { return std::getenv(kTestEntryEnv) != nullptr; }
+
 std::optional<std::wstring> TestFileAnswer()
 {
+    if (!TestEntryOn()) return std::nullopt;
     const char* path = std::getenv("TOLVENIC_TEST_FILE_ANSWER");
     if (path == nullptr || *path == '\0') return std::nullopt;
     return text::Utf8ToWide(path);
@@ -17,6 +20,7 @@ std::optional<std::wstring> TestFileAnswer()
 
 std::optional<int> TestMessageAnswer(const std::wstring& text, const std::wstring& caption)
 {
+    if (!TestEntryOn()) return std::nullopt;
     const char* answer = std::getenv("TOLVENIC_TEST_MESSAGE_ANSWER");
     if (answer == nullptr || *answer == '\0') return std::nullopt;
     char* end = nullptr;

@@ -506,6 +506,7 @@ TEST_F(KeyboardDlgAdvKeyPageTest, ResetLayerOnlyOnYes)
     Editor()->GetControlAs<MUI::KeyMTCtrl>(kMt)->SetItem(0, L"S", kS, 2);
     Save();
     Send();
+    const ScopedEnv entry("TV_TEST_ENTRY", "1");
     for (const auto& [answer, type] : {std::pair{"2", 16}, std::pair{"0", 16}, std::pair{"1", 2}}) {
         const ScopedEnv env("TOLVENIC_TEST_MESSAGE_ANSWER", answer);
         Notify(AdvKeyPageId::kResetLayer);
@@ -517,6 +518,7 @@ TEST_F(KeyboardDlgAdvKeyPageTest, ResetLayerOnlyOnYes)
 
 TEST_F(KeyboardDlgAdvKeyPageTest, AFailedSaveIsReportedAndKeepsTheEditorOpen)
 {
+    const ScopedEnv entry("TV_TEST_ENTRY", "1");
     const ScopedEnv env("TOLVENIC_TEST_MESSAGE_ANSWER", "1");
     StartNew(126, {kA, kS});
     const std::filesystem::path file = db().GetDbPath();

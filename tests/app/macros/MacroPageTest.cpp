@@ -60,6 +60,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
+        setenv("TV_TEST_ENTRY", "1", 1);
         setenv("TOLVENIC_TEST_MESSAGE_ANSWER", "1", 1);
         Plug();
         CreateWindow();
@@ -73,6 +74,7 @@ protected:
     {
         os::SetFileDialogHandler({});
         unsetenv("TOLVENIC_TEST_MESSAGE_ANSWER");
+        unsetenv("TV_TEST_ENTRY");
         MainWindowTest::TearDown();
     }
 
@@ -657,7 +659,7 @@ TEST_F(MacroPageTest, HostileFilesImportNothingAndAreRefusedInTheWindow)
          "delay_time=\" 5\"/></macroitems></macro>"},
         {"100 MB", good, kHundredMegabytes},
     };
-    const std::string refusal = text::WideToUtf8(GetLanString(2301));
+    const std::string refusal = text::WideToUtf8(GetLanString(2511));
     ASSERT_FALSE(refusal.empty());
     std::vector<MacroRecord*> before;
     const int macros = db().GetMacros(before);
@@ -672,7 +674,7 @@ TEST_F(MacroPageTest, HostileFilesImportNothingAndAreRefusedInTheWindow)
         const auto took = std::chrono::steady_clock::now() - started;
         const std::string told = testing::internal::GetCapturedStderr();
         EXPECT_NE(told.find(refusal), std::string::npos) << told;
-        EXPECT_NE(told.find(text::WideToUtf8(GetLanString(2300))), std::string::npos);
+        EXPECT_NE(told.find(text::WideToUtf8(GetLanString(2510))), std::string::npos);
         EXPECT_LT(took, 3s) << "the window is not held up";
         std::vector<MacroRecord*> after;
         EXPECT_EQ(db().GetMacros(after), macros);

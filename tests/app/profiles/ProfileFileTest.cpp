@@ -276,14 +276,14 @@ TEST_F(ProfileFileTest, ExportedProfileComesBackWholeAsANewProfileOnTheKeyboard)
         }
         EXPECT_EQ(dlg->page.currentProfile.load(), imported);
 
-        // The global macro kept its id and content; the new profile plays a new copy.
+        // The file's macro is the database's own (same id and name): it keeps its id and
+        // content, the new profile plays it, and no macro is added.
         EXPECT_EQ(profiletest::MacroText(db(), filled.macro), macroBefore);
         KeyMacroRecord bound;
         ASSERT_TRUE(db().GetKeyMacro(imported, 0, filled.codes[5], bound));
-        EXPECT_NE(bound.macro_value, filled.macro);
-        EXPECT_EQ(profiletest::MacroText(db(), bound.macro_value), macroBefore);
+        EXPECT_EQ(bound.macro_value, filled.macro);
         macros.clear();
-        EXPECT_EQ(db().GetMacros(macros), macroCount + 1);
+        EXPECT_EQ(db().GetMacros(macros), macroCount);
         TakeRecords(macros);
 
         // The worker wrote the new profile to the keyboard.
@@ -441,9 +441,11 @@ TEST_F(ProfileFileTest, HostileFilesAreRefusedAndChangeNothing)
 
 TEST_F(ProfileFileTest, ImportThatTheKeyboardsMacroMemoryCannotHoldChangesNothing)
 {
-    Fill(3);
+    const profiletest::FilledProfile filled = Fill(3);
     const std::wstring text = Export(kKeyExport, folder / "good.xml");
-    // The database already holds as many macros as the keyboard can.
+    // The file's macro is no longer in the database, which already holds as many macros as the
+    // keyboard can.
+    ASSERT_TRUE(db().DeleteMacro(filled.macro));
     std::vector<MacroRecord*> stored;
     for (int n = db().GetMacros(stored); n < 32; ++n) db().InsertNewMacro(L"M");
     TakeRecords(stored);
@@ -451,6 +453,37 @@ TEST_F(ProfileFileTest, ImportThatTheKeyboardsMacroMemoryCannotHoldChangesNothin
     Import(kKeyImport, folder / "good.xml");
     EXPECT_EQ(messages, std::vector<std::wstring>{ImportMessage()});
     EXPECT_EQ(Database(), before);
+}
+
+// A file from another database: its macro is not stored here under its id and name (here that
+// id names another macro). The first import stores it once, the second finds that copy; both
+// new profiles play it, and the macro that has the id here is left alone.
+TEST_F(ProfileFileTest, AForeignMacroIsStoredOnceHoweverOftenItsFileIsImported)
+{
+    const profiletest::FilledProfile filled = Fill(3);
+    Export(kKeyExport, folder / "foreign.xml");
+    ASSERT_TRUE(db().RenameMacro(filled.macro, L"Mine"));
+    const std::wstring mine = profiletest::MacroText(db(), filled.macro);
+    std::vector<MacroRecord*> stored;
+    const int count = db().GetMacros(stored);
+    TakeRecords(stored);
+
+    std::vector<int> played;
+    for (int round = 0; round < 2; ++round) {
+        Import(kKeyImport, folder / "foreign.xml");
+        EXPECT_TRUE(messages.empty());
+        KeyMacroRecord bound;
+        ASSERT_TRUE(db().GetKeyMacro(NewestProfile(), 0, filled.codes[5], bound));
+        played.push_back(bound.macro_value);
+        EXPECT_EQ(db().GetMacros(stored), count + 1) << "round " << round;
+        TakeRecords(stored);
+    }
+    EXPECT_NE(played[0], filled.macro);
+    EXPECT_EQ(played[1], played[0]);
+    EXPECT_EQ(profiletest::MacroText(db(), filled.macro), mine);
+    MacroRecord copy;
+    ASSERT_TRUE(db().GetMacro(played[0], copy));
+    EXPECT_NE(copy.name, L"Mine");
 }
 
 TEST_F(ProfileFileTest, ALongRenamedProfileAndAFileWithoutAnActiveLightModeImport)
@@ -523,9 +556,9 @@ TEST_F(ProfileFileTest, TextsLongerThanAFileHoldsAreCutOnExportAndImportAlike)
         {"macro step name", L'd',
          "UPDATE t_macrorecord SET \"desc\" = '$' WHERE macro_id = " +
              std::to_string(filled.macro) + " AND record_index = 0",
-         // the profile's keys play a copy of their macro, the newest one
-         "SELECT \"desc\" FROM t_macrorecord WHERE record_index = 0 AND macro_id = "
-         "(SELECT MAX(macro_id) FROM t_macro_data) AND %d > 0"},
+         // the profile's keys play their own macro, which takes the file's steps
+         "SELECT \"desc\" FROM t_macrorecord WHERE record_index = 0 AND macro_id = " +
+             std::to_string(filled.macro) + " AND %d > 0"},
     };
     ASSERT_TRUE(db().RenameProfile(kSource, std::wstring(300, L'n')));
     for (const auto& c : cases) {

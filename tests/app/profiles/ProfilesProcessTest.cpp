@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +25,7 @@
 
 #include "KeyboardClient.h"
 #include "KeyboardMemory.h"
+#include "app/AppTestSupport.h"
 #include "app/ChildProgram.h"
 #include "app/ProgramStates.h"
 #include "platform/os/SingleInstance.h"
@@ -82,6 +84,33 @@ int KeyIndex(int usage)
     }
     ADD_FAILURE() << "no key " << usage;
     return 0;
+}
+
+// The rows a query gives on the program's database, each as its columns joined by '|'.
+std::vector<std::string> StoredRows(const fs::path& dataHome, const char* sql)
+{
+    std::vector<std::string> rows;
+    fs::path file;
+    for (const auto& entry : fs::directory_iterator(dataHome / "Tolvenic Files/db")) {
+        if (entry.path().filename().string().ends_with("_datav4.db")) file = entry.path();
+    }
+    sqlite3* db = nullptr;
+    sqlite3_stmt* query = nullptr;
+    if (!file.empty() &&
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql, -1, &query, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(query) == SQLITE_ROW) {
+            std::string row;
+            for (int c = 0; c < sqlite3_column_count(query); ++c) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query, c));
+                row += (c > 0 ? "|" : "") + std::string(text != nullptr ? text : "");
+            }
+            rows.push_back(row);
+        }
+    }
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return rows;
 }
 
 class ProfilesProcessTest : public ::testing::Test {
@@ -513,6 +542,120 @@ TEST_F(MacroProcessTest, RecordingExportAndImportEndInTheKeyboardAndTheFile)
     EXPECT_EQ(StepKinds(4, 4), "4204020441208120");
 }
 
+// The macro page's file buttons with files that cannot be read or written: each refusal is
+// told once, as one of a macro file, and a failed export leaves no file behind. The file
+// dialogs answer `files/macro.xml` in the test's folder.
+class MacroFileProcessTest : public ProfilesProcessTest {
+protected:
+    std::vector<std::string> Environment() const override { return AnsweringEnvironment(File()); }
+    apptest::ChildProgram::Output ProgramOutput() const override
+    {
+        return apptest::ChildProgram::Output::kWithErrors;
+    }
+    fs::path Folder() const { return fs::path(dir_) / "files"; }
+    fs::path File() const { return Folder() / "macro.xml"; }
+
+    // The message boxes the click shows: their lines, read until the program has handled it.
+    std::vector<std::string> MessagesOf(const std::string& click)
+    {
+        Send(click);
+        Send("profiles");
+        std::vector<std::string> messages;
+        while (const auto line = program_->WaitForLine("", kTimeout)) {
+            if (line->starts_with("profiles ")) break;
+            if (line->starts_with("message box ")) messages.push_back(*line);
+        }
+        return messages;
+    }
+    // One message box with that caption whose text holds `text`.
+    static void ExpectToldOnce(const std::vector<std::string>& messages, const std::string& caption,
+                               const std::string& text)
+    {
+        ASSERT_EQ(messages.size(), 1u) << (messages.empty() ? "nothing told" : messages.back());
+        EXPECT_NE(messages[0].find("caption=\"" + caption + "\""), std::string::npos)
+            << messages[0];
+        EXPECT_NE(messages[0].find(text), std::string::npos) << messages[0];
+    }
+    // What stands at the folder of the file: each path under it, a file with its content.
+    std::vector<std::string> Listing() const
+    {
+        std::vector<std::string> found;
+        const auto note = [&found](const fs::path& path) {
+            std::ostringstream text;
+            if (fs::is_regular_file(path)) text << std::ifstream(path, std::ios::binary).rdbuf();
+            found.push_back(path.string() + " " + text.str());
+        };
+        if (fs::exists(Folder())) note(Folder());
+        if (fs::is_directory(Folder())) {
+            for (const auto& entry : fs::recursive_directory_iterator(Folder())) note(entry);
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    size_t StoredMacros() const
+    {
+        return StoredRows(fs::path(dir_) / "data", "SELECT macro_id FROM t_macro_data").size();
+    }
+    static constexpr const char* kImport = "click main 239";
+    static constexpr const char* kExport = "click main 240";
+    static constexpr const char* kNewMacro = "click main 236";
+};
+
+TEST_F(MacroFileProcessTest, RefusedMacroFilesAndFailedExportsAreToldOnce)
+{
+    ASSERT_NE(WaitForProfiles(kFirstProfiles).find(kFirstProfiles), std::string::npos);
+    Send("click main 55 3");
+    ASSERT_EQ(StoredMacros(), 9u);
+    const std::string header =
+        "<macro><macroinfo name=\"Big\" times=\"1\" type=\"1\" delaytime=\"0\"/>";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case bad[] = {
+        {"damaged", [&] { apptest::WriteText(File(), "<macro><macroinfo name=\"M\" times=\"1"); }},
+        {"binary", [&] { apptest::WriteText(File(), std::string("\x00\xFF\xFE\x01\x80<", 6)); }},
+        {"endless", [&] { fs::create_symlink("/dev/zero", File()); }},
+        {"a folder", [&] { fs::create_directory(File()); }},
+        {"too large",
+         [&] { apptest::WriteText(File(), header + std::string(2 << 20, ' ') + "</macro>"); }},
+    };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Folder());
+        fs::create_directory(Folder());
+        c.make();
+        ExpectToldOnce(MessagesOf(kImport), "Import macro",
+                       "Choose a macro file exported by this program.");
+        EXPECT_EQ(StoredMacros(), 9u);
+    }
+
+    // Exports that cannot be written; nothing is left where the file was to go.
+    const Case unwritable[] = {
+        {"a folder that does not exist", [] {}},
+        {"a folder in the file's place", [&] { fs::create_directories(File()); }},
+        {"a file in the folder's place", [&] { apptest::WriteText(Folder(), "keep"); }},
+    };
+    for (const Case& c : unwritable) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Folder());
+        c.make();
+        const std::vector<std::string> before = Listing();
+        ExpectToldOnce(MessagesOf(kExport), "Export macro", "could not be saved to this file");
+        EXPECT_EQ(Listing(), before) << "something was left where the file was to go";
+    }
+
+    // The keyboard's 32 macros: a new macro and an imported one are refused under the page's
+    // own caption.
+    for (size_t macros = 9; macros < 32; ++macros) Send(kNewMacro);
+    ExpectToldOnce(MessagesOf(kNewMacro), "Macros", "at most 32 macros");
+    fs::remove_all(Folder());
+    fs::create_directory(Folder());
+    apptest::WriteText(File(), header + "</macro>");
+    ExpectToldOnce(MessagesOf(kImport), "Macros", "at most 32 macros");
+    EXPECT_EQ(StoredMacros(), 32u);
+}
+
 // The lighting page's handlers, clicked and typed as the user does, each ending in the
 // keyboard's settings block (data bytes 8-16 are characters 16-33 of `settings`) or its
 // user-colour table.
@@ -753,6 +896,57 @@ TEST_F(ProfileFileProcessTest, ExportedProfileImportsAsANewProfileOnTheKeyboard)
     const auto line = program_->WaitForLine("profiles ", kTimeout);
     ASSERT_TRUE(line);
     EXPECT_NE(line->find(imported), std::string::npos) << *line;
+}
+
+// Macros are global: a profile file brings the macros its keys play, and importing it again
+// brings none more. The file's macro is the database's own (same id and name), so it is
+// updated in place and the imported profiles' keys play it, in the database and on the
+// keyboard.
+TEST_F(ProfileFileProcessTest, AProfileFileImportedTwiceAddsNoMacro)
+{
+    ASSERT_NE(WaitForProfiles(kFirstProfiles).find(kFirstProfiles), std::string::npos);
+    // A plays macro 1 (place 0), bound on the macro tab.
+    Send(kKeys + std::to_string(kKeyA));
+    Send(kTabs + std::string("5"));
+    Send(kTiles + std::string("1"));
+    ASSERT_EQ(WaitForKey(0, kKeyA, "700000"), "700000");
+    Send("click main 94");
+    std::string text;
+    for (const auto end = std::chrono::steady_clock::now() + kTimeout;
+         text.find("</profile>") == std::string::npos && std::chrono::steady_clock::now() < end;
+         std::this_thread::sleep_for(20ms)) {
+        std::ostringstream read;
+        read << std::ifstream(File(), std::ios::binary).rdbuf();
+        text = read.str();
+    }
+    ASSERT_NE(text.find("<macro_item macro_id=\"1\" name=\"M 1\""), std::string::npos) << text;
+
+    const fs::path data = fs::path(dir_) / "data";
+    const char* macros = "SELECT macro_id, name, play_times FROM t_macro_data";
+    const std::vector<std::string> before = StoredRows(data, macros);
+    ASSERT_EQ(before.size(), 9u);
+    // The macro's place in the keyboard's key entry of A.
+    const auto place = [&] {
+        return KeyboardState()["in-batch"] == "0" ? KeyBytes(0, kKeyA).substr(0, 4) : "";
+    };
+    for (const int profile : {4, 5}) {
+        SCOPED_TRACE(profile);
+        // A plays something else in the active profile, then the file is imported.
+        AssignMedia(kKeyA, kVolumeUp);
+        ASSERT_EQ(WaitForKey(0, kKeyA, "30E900"), "30E900");
+        Send("click main 93");
+        const std::string imported = "active=" + std::to_string(profile);
+        EXPECT_NE(WaitForProfiles(imported).find(imported), std::string::npos);
+        EXPECT_EQ(WaitForValue(place, "7000"), "7000") << "A plays another macro than macro 1";
+        // The import's wait dialog gone, the window takes clicks again.
+        EXPECT_NE(WaitForProfiles("waiting=0").find(imported), std::string::npos);
+        EXPECT_EQ(StoredRows(data, macros), before) << "a macro was added or renamed";
+        EXPECT_EQ(StoredRows(data, ("SELECT macro_type, macro_value FROM t_key_macro_data WHERE "
+                                    "fn_layer = 0 AND key_code = 4 AND profile = " +
+                                    std::to_string(profile))
+                                       .c_str()),
+                  std::vector<std::string>{"3|1"});
+    }
 }
 
 // The settings page's factory reset in the real program, its confirmation answered Yes through

@@ -1,4 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
 
 #include "platform/hid/HidSeam.h"
 
@@ -51,6 +58,49 @@ TEST(HidSeam, InstalledDoubleServesBackendAndMonitor)
 
     hid::SetBackend(nullptr);
     EXPECT_NE(&hid::Backend(), static_cast<hid::HidBackend*>(&withoutMonitor));
+}
+
+// Whoever may put a socket in the virtual keyboards' folder plays the keyboard: the folder is
+// taken only when it is this user's own and nobody else may write to it.
+TEST(HidSeam, VirtualKeyboardFolderMustBeTheUsersAndClosedToOthers)
+{
+    namespace fs = std::filesystem;
+    char base[] = "/tmp/tvhid.XXXXXX";
+    ASSERT_NE(mkdtemp(base), nullptr);
+    const std::string folder = std::string(base) + "/kb";
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+        std::string problem;  // empty: taken
+    };
+    const Case cases[] = {
+        {"private", [&] { return mkdir(folder.c_str(), 0700) == 0; }, ""},
+        {"readable by others", [&] { return mkdir(folder.c_str(), 0755) == 0; }, ""},
+        {"group may write",
+         [&] { return mkdir(folder.c_str(), 0700) == 0 && chmod(folder.c_str(), 0770) == 0; },
+         folder + " may be written by other users"},
+        {"anyone may write",
+         [&] { return mkdir(folder.c_str(), 0700) == 0 && chmod(folder.c_str(), 01777) == 0; },
+         folder + " may be written by other users"},
+        {"another user's",
+         [&] {
+             return mkdir(folder.c_str(), 0700) == 0 && chown(folder.c_str(), 65534, 65534) == 0;
+         },
+         folder + " belongs to uid 65534, not to this user"},
+        {"a link to a private folder", [&] { return symlink(base, folder.c_str()) == 0; },
+         folder + " is not a folder"},
+        {"missing", [] { return true; }, folder + " is not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        if (!c.make()) {
+            ADD_FAILURE() << "cannot prepare the case";
+            continue;
+        }
+        EXPECT_EQ(hid::VirtualKeyboardDirProblem(folder), c.problem);
+    }
+    fs::remove_all(base);
 }
 
 }  // namespace

@@ -9,12 +9,15 @@
 
 namespace {
 
+// The answers are honoured while the scripted test entry is on.
 class TestAnswersTest : public ::testing::Test {
 protected:
+    void SetUp() override { setenv(os::kTestEntryEnv, "1", 1); }
     void TearDown() override
     {
         unsetenv("TOLVENIC_TEST_FILE_ANSWER");
         unsetenv("TOLVENIC_TEST_MESSAGE_ANSWER");
+        unsetenv(os::kTestEntryEnv);
     }
 };
 
@@ -42,6 +45,19 @@ TEST_F(TestAnswersTest, MessageBoxesReturnTheNamedButtonAndPrintWhatTheySay)
         setenv("TOLVENIC_TEST_MESSAGE_ANSWER", bad, 1);
         EXPECT_FALSE(os::TestMessageAnswer(L"t", L"c").has_value()) << bad;
     }
+}
+
+// In a normal run the variables answer nothing: a file dialog and a message box wait for the
+// user, and nothing is printed.
+TEST_F(TestAnswersTest, WithoutTheTestEntryNothingIsAnswered)
+{
+    unsetenv(os::kTestEntryEnv);
+    setenv("TOLVENIC_TEST_FILE_ANSWER", "/tmp/answer.xml", 1);
+    setenv("TOLVENIC_TEST_MESSAGE_ANSWER", "6", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(os::TestFileAnswer().has_value());
+    EXPECT_FALSE(os::TestMessageAnswer(L"Flash the boot loader?", L"Update").has_value());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace
