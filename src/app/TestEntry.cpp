@@ -240,8 +240,12 @@ void ReportLists(KeyboardDlg& window)
     std::string line = "lists";
     for (MUI::MControl* control : window.GetControls()) {
         if (dynamic_cast<MUI::MComboBox*>(control) != nullptr && control->IsShown() &&
-            control->IsEnabled())
-            line += " " + std::to_string(control->GetID());
+            control->IsEnabled()) {
+            // Two appends rather than " " + std::to_string(...): GCC 12 at -O3 warns wrongly
+            // (-Wrestrict) on that operator+.
+            line += ' ';
+            line += std::to_string(control->GetID());
+        }
     }
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
