@@ -72,7 +72,7 @@ bool StoreMacros(KBDataBase& db, const ProfileFileContent& content, std::map<int
             rows[i].macro_id = id;
             rows[i].record_index = static_cast<int32_t>(i);
         }
-        db.InsertMacroSteps(std::move(rows));
+        if (!db.InsertMacroSteps(std::move(rows))) return false;
     }
     return true;
 }
@@ -181,16 +181,17 @@ bool StoreRows(KBDataBase& db, const ProfileFileContent& content, int profile,
         return false;
     }
     // Written once, as a new profile's rows are, with the file's rows already in place.
-    db.InsertKeyMacros(KeyRows(content, defaults.keyRows(profile), macroIds, advancedIds));
-    db.InsertKeyPerfs(PerfRows(content, defaults.perfRows(profile)));
-    defaults.storeOtherRows(profile);
-    if (!StoreLights(db, content, profile)) return false;
+    if (!db.InsertKeyMacros(KeyRows(content, defaults.keyRows(profile), macroIds, advancedIds)) ||
+        !db.InsertKeyPerfs(PerfRows(content, defaults.perfRows(profile))) ||
+        !defaults.storeOtherRows(profile) || !StoreLights(db, content, profile)) {
+        return false;
+    }
     std::vector<UserLightRgbRecord> colors = content.colors;
     for (UserLightRgbRecord& c : colors) {
         c.profile = profile;
         c.userlight_id = profile;
     }
-    db.InsertUserLightRgbs(std::move(colors));
+    if (db.InsertUserLightRgbs(colors) != static_cast<int>(colors.size())) return false;
     if (content.music) {
         MusicLayerRecord music = *content.music;
         if (!db.UpdateMusicLayer(profile, music)) return false;

@@ -95,8 +95,7 @@ void KeyboardDlg::ImportProfile()
         return DefaultKeyPerfRows(id, codes);
     };
     defaults.storeOtherRows = [&db](int id) {
-        CreateDefaultLightRows(db, id);
-        db.InsertDefaultConfig(id);
+        return CreateDefaultLightRows(db, id) && db.InsertDefaultConfig(id);
     };
     const int profile = content ? StoreProfileFile(db, *content, defaults) : 0;
     if (profile <= 0) {
