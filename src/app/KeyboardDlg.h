@@ -445,6 +445,10 @@ public:
     // Worker: fills the profile comboboxes (three profiles on an empty list), selects the
     // active profile and reads the keyboard's default key table.
     void LoadProfiles();
+    // Stores a user profile named `name` with its default rows (keys, performance, lighting and
+    // music, configuration) as one transaction, joining one the caller has open; its id, or 0
+    // when nothing of it was kept.
+    int StoreNewProfile(const std::wstring& name);
     void AddProfile();
     void DeleteProfile();
     void BeginRenameProfile();
@@ -789,10 +793,6 @@ private:
     bool ActivateProfile(int profile);
     // Both current-profile fields and every profile combobox on `profile`.
     void ShowActiveProfile(int profile);
-    // Stores a user profile named `name` with its default rows (keys, performance, lighting and
-    // music, configuration) as one transaction, joining one the caller has open; its id, or 0
-    // when nothing of it was kept.
-    int StoreNewProfile(const std::wstring& name);
     // After a handler whose database writes were refused: the profile lists and the key views
     // show what is stored again, not the edit that was not kept.
     void ShowStoredState();

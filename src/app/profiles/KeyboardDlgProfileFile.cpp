@@ -99,7 +99,9 @@ void KeyboardDlg::ImportProfile()
     };
     const int profile = content ? StoreProfileFile(db, *content, defaults) : 0;
     if (profile <= 0) {
-        ShowImportRefusal();
+        // A write the database refused is told by the database notice: the file is not at
+        // fault.
+        if (!worker.handlerWrites.WriteFailed()) ShowImportRefusal();
         return;
     }
     LoadMacroList();  // the macros the file brought
