@@ -5,18 +5,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class HandlerWriteWatch {
 public:
     class Scope {
     public:
-        explicit Scope(HandlerWriteWatch& watch);
+        // `refused` runs as the outermost scope ends when one of its writes failed: what the
+        // handler showed of its edit is then not what is stored.
+        explicit Scope(HandlerWriteWatch& watch, std::function<void()> refused = {});
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
     private:
         HandlerWriteWatch& watch_;
+        std::function<void()> refused_;
     };
 
     // UI thread: true when a write on this thread failed since the outermost scope opened.

@@ -400,7 +400,8 @@ public:
     void OnKeyLayerChanged(unsigned selectorId);
     void BuildKeyValuePalette(int tab);
     void RefreshKeyAssignView();
-    void CreateDefaultKeyRows(int profile);
+    // True when the rows are there (made now or before).
+    bool CreateDefaultKeyRows(int profile);
     void AssignKeyFuncToKey();
     void AssignPaletteValueToKey();
     // A palette entry dropped at a point of the window's client area (packed as by
@@ -414,7 +415,7 @@ public:
     bool WriteProfileKeyMapsToDevice();
 
     // --- Switch performance (src/keys/) ---
-    void CreateDefaultKeyPerfRows(int profile);
+    bool CreateDefaultKeyPerfRows(int profile);
 
     // --- Advanced-key page and its editor (src/keys/) ---
     void BuildAdvKeyPage();
@@ -444,6 +445,10 @@ public:
     // Worker: fills the profile comboboxes (three profiles on an empty list), selects the
     // active profile and reads the keyboard's default key table.
     void LoadProfiles();
+    // Stores a user profile named `name` with its default rows (keys, performance, lighting and
+    // music, configuration) as one transaction, joining one the caller has open; its id, or 0
+    // when nothing of it was kept.
+    int StoreNewProfile(const std::wstring& name);
     void AddProfile();
     void DeleteProfile();
     void BeginRenameProfile();
@@ -783,7 +788,12 @@ private:
     bool TellKeyboardSilent();
     void SetStatusTitle(int textId);
     void StopWorker();
-    // Makes `profile` active in the database, both current-profile fields and every profile
-    // combobox.
-    void ActivateProfile(int profile);
+    // Makes `profile` active in the database, then in both current-profile fields and every
+    // profile combobox; false (nothing changed) when the database refused it.
+    bool ActivateProfile(int profile);
+    // Both current-profile fields and every profile combobox on `profile`.
+    void ShowActiveProfile(int profile);
+    // After a handler whose database writes were refused: the profile lists and the key views
+    // show what is stored again, not the edit that was not kept.
+    void ShowStoredState();
 };

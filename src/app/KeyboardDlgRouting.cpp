@@ -53,7 +53,7 @@ ProfileFileButton ProfileFileButtonOf(unsigned id)
 
 int KeyboardDlg::OnMessage(unsigned id, int code, LPARAM value)
 {
-    const HandlerWriteWatch::Scope handler(worker.handlerWrites);
+    const HandlerWriteWatch::Scope handler(worker.handlerWrites, [this] { ShowStoredState(); });
     if (id == MainId::kTabCtrl) {
         return OnPageChanged(static_cast<int>(value));
     }
@@ -117,7 +117,7 @@ int KeyboardDlg::OnMessage(unsigned id, int code, LPARAM value)
 
 LRESULT KeyboardDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const HandlerWriteWatch::Scope handler(worker.handlerWrites);
+    const HandlerWriteWatch::Scope handler(worker.handlerWrites, [this] { ShowStoredState(); });
     switch (message) {
         case WM_COMMAND:
             if (wParam == kTrayExitCommand) {

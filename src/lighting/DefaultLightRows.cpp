@@ -80,12 +80,13 @@ std::vector<LightRecord> DefaultLightRows(int profile)
     return rows;
 }
 
-void CreateDefaultLightRows(KBDataBase& db, int profile)
+bool CreateDefaultLightRows(KBDataBase& db, int profile)
 {
-    if (db.GetMusicLayerCount(profile) < 1) {
-        db.InsertMusicLayer(profile, kMusicLayerName, kMusicForegroundMode);
+    if (db.GetMusicLayerCount(profile) < 1 &&
+        db.InsertMusicLayer(profile, kMusicLayerName, kMusicForegroundMode) <= 0) {
+        return false;
     }
-    if (db.GetLightCount(profile) >= 1) return;
-    db.InsertLights(DefaultLightRows(profile));
-    db.SetActiveLightMode(profile, kFirstActiveMode);
+    if (db.GetLightCount(profile) >= 1) return true;
+    return db.InsertLights(DefaultLightRows(profile)) > 0 &&
+           db.SetActiveLightMode(profile, kFirstActiveMode);
 }

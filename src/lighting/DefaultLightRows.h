@@ -13,5 +13,6 @@ class KBDataBase;
 std::vector<LightRecord> DefaultLightRows(int profile);
 
 // Gives the profile its music-mode row when it has none, and its lighting rows when it has
-// none, with the first built-in effect made active.
-void CreateDefaultLightRows(KBDataBase& db, int profile);
+// none, with the first built-in effect made active. False when a write failed (the caller's
+// transaction then undoes the others).
+bool CreateDefaultLightRows(KBDataBase& db, int profile);

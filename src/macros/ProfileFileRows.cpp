@@ -138,14 +138,16 @@ bool StoreMacros(KBDataBase& db, const ProfileFileContent& content, std::map<int
     }
     for (const auto& [file, target] : updates) {
         MacroRecord header = Header(*file, target->macro);
-        if (!db.UpdateMacro(header) || !db.DeleteMacroSteps(header.macro_id)) return false;
-        db.InsertMacroSteps(StepRows(*file, header.macro_id));
+        if (!db.UpdateMacro(header) || !db.DeleteMacroSteps(header.macro_id) ||
+            !db.InsertMacroSteps(StepRows(*file, header.macro_id))) {
+            return false;
+        }
     }
     for (const ProfileFileMacro* file : created) {
         const int id = db.InsertMacro(Header(*file, file->macro));
         if (id <= 0) return false;
         ids[file->macro.macro_id] = id;
-        db.InsertMacroSteps(StepRows(*file, id));
+        if (!db.InsertMacroSteps(StepRows(*file, id))) return false;
     }
     return true;
 }
@@ -254,16 +256,17 @@ bool StoreRows(KBDataBase& db, const ProfileFileContent& content, int profile,
         return false;
     }
     // Written once, as a new profile's rows are, with the file's rows already in place.
-    db.InsertKeyMacros(KeyRows(content, defaults.keyRows(profile), macroIds, advancedIds));
-    db.InsertKeyPerfs(PerfRows(content, defaults.perfRows(profile)));
-    defaults.storeOtherRows(profile);
-    if (!StoreLights(db, content, profile)) return false;
+    if (!db.InsertKeyMacros(KeyRows(content, defaults.keyRows(profile), macroIds, advancedIds)) ||
+        !db.InsertKeyPerfs(PerfRows(content, defaults.perfRows(profile))) ||
+        !defaults.storeOtherRows(profile) || !StoreLights(db, content, profile)) {
+        return false;
+    }
     std::vector<UserLightRgbRecord> colors = content.colors;
     for (UserLightRgbRecord& c : colors) {
         c.profile = profile;
         c.userlight_id = profile;
     }
-    db.InsertUserLightRgbs(std::move(colors));
+    if (db.InsertUserLightRgbs(colors) != static_cast<int>(colors.size())) return false;
     if (content.music) {
         MusicLayerRecord music = *content.music;
         if (!db.UpdateMusicLayer(profile, music)) return false;

@@ -17,8 +17,8 @@ ProfileFileContent CollectProfileRows(KBDataBase& db, int profile, const std::ws
 struct ProfileDefaultRows {
     std::function<std::vector<KeyMacroRecord>(int)> keyRows;
     std::function<std::vector<KeyPerfRecord>(int)> perfRows;
-    // Stores the lighting, music and configuration rows.
-    std::function<void(int)> storeOtherRows;
+    // Stores the lighting, music and configuration rows; false when a write failed.
+    std::function<bool(int)> storeOtherRows;
 };
 
 // Stores the content as a new, active user profile in one transaction: the profile row, its

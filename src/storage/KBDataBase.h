@@ -107,17 +107,19 @@ public:
 
     // --- key tables ---------------------------------------------------------------------------
     int GetKeyMacroCount(int profile);
-    void InsertKeyMacros(std::vector<KeyMacroRecord> records);
+    // The multi-row writes are made as one transaction, all or nothing; true when every row
+    // was written.
+    bool InsertKeyMacros(std::vector<KeyMacroRecord> records);
     bool UpdateKeyMacro(KeyMacroRecord& record);
-    void UpdateKeyMacros(std::vector<KeyMacroRecord> records);
+    bool UpdateKeyMacros(std::vector<KeyMacroRecord> records);
     bool GetKeyMacro(int profile, int fnLayer, int keyCode, KeyMacroRecord& record);
     int GetLayerKeyMacros(int profile, int fnLayer, std::vector<KeyMacroRecord*>& records);
     int GetProfileKeyMacros(int profile, std::vector<KeyMacroRecord*>& records);
     int GetAllKeyMacros(std::vector<KeyMacroRecord*>& records);
 
     int GetKeyPerfCount(int profile);
-    void InsertKeyPerfs(std::vector<KeyPerfRecord> records);
-    void UpdateKeyPerfs(std::vector<KeyPerfRecord> records);
+    bool InsertKeyPerfs(std::vector<KeyPerfRecord> records);
+    bool UpdateKeyPerfs(std::vector<KeyPerfRecord> records);
     int GetKeyPerfs(int profile, std::vector<KeyPerfRecord*>& records);
 
     int InsertMagneticKey(MagneticKeyRecord& record);
@@ -142,6 +144,7 @@ public:
     bool GetLight(int profile, int mode, LightRecord& record);
     int GetLights(int profile, std::vector<LightRecord*>& records);
 
+    // The colours in one transaction; their number, or 0 when any failed (none is kept then).
     int InsertUserLightRgbs(std::vector<UserLightRgbRecord> records);
     bool DeleteUserLightRgbs(int userlightId);
     int GetUserLightRgbs(int userlightId, std::vector<UserLightRgbRecord*>& records);
@@ -158,7 +161,7 @@ public:
     int GetMacros(std::vector<MacroRecord*>& records);
 
     int InsertMacroStep(MacroStepRecord record);
-    void InsertMacroSteps(std::vector<MacroStepRecord> records);
+    bool InsertMacroSteps(std::vector<MacroStepRecord> records);
     int GetMacroSteps(int macroId, std::vector<MacroStepRecord*>& records);
     bool DeleteMacroSteps(int macroId);
     int GetMacroStepTotal();

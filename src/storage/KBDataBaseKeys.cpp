@@ -80,18 +80,19 @@ int KBDataBase::GetKeyMacroCount(int profile)
     return FirstInt(db_, "select count(*) FROM t_key_macro_data WHERE profile = ?", profile);
 }
 
-void KBDataBase::InsertKeyMacros(std::vector<KeyMacroRecord> records)
+bool KBDataBase::InsertKeyMacros(std::vector<KeyMacroRecord> records)
 {
     std::lock_guard lock(lock_);
-    WriteMany(db_, records,
-              "INSERT INTO t_key_macro_data(profile, fn_layer, key_code, macro_type, "
-              "macro_value, macro_value2, macro_value3, macro_desc) "
-              "VALUES (?, ?, ?, ?, ?, ?, ?, ?);",
-              [](const KeyMacroRecord& record) {
-                  return std::make_tuple(record.profile, record.fn_layer, record.key_code,
-                                         record.macro_type, record.macro_value, record.macro_value2,
-                                         record.macro_value3, WideToUtf8(record.macro_desc));
-              });
+    return WriteMany(db_, records,
+                     "INSERT INTO t_key_macro_data(profile, fn_layer, key_code, macro_type, "
+                     "macro_value, macro_value2, macro_value3, macro_desc) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?);",
+                     [](const KeyMacroRecord& record) {
+                         return std::make_tuple(record.profile, record.fn_layer, record.key_code,
+                                                record.macro_type, record.macro_value,
+                                                record.macro_value2, record.macro_value3,
+                                                WideToUtf8(record.macro_desc));
+                     });
 }
 
 bool KBDataBase::UpdateKeyMacro(KeyMacroRecord& record)
@@ -102,10 +103,10 @@ bool KBDataBase::UpdateKeyMacro(KeyMacroRecord& record)
     return WriteSucceeded(BindAndStep(statement, KeyMacroUpdateValues(record)));
 }
 
-void KBDataBase::UpdateKeyMacros(std::vector<KeyMacroRecord> records)
+bool KBDataBase::UpdateKeyMacros(std::vector<KeyMacroRecord> records)
 {
     std::lock_guard lock(lock_);
-    WriteMany(db_, records, kUpdateKeyMacro, KeyMacroUpdateValues);
+    return WriteMany(db_, records, kUpdateKeyMacro, KeyMacroUpdateValues);
 }
 
 bool KBDataBase::GetKeyMacro(int profile, int fnLayer, int keyCode, KeyMacroRecord& record)
@@ -144,34 +145,35 @@ int KBDataBase::GetKeyPerfCount(int profile)
     return FirstInt(db_, "select count(*) FROM t_key_perf_data WHERE profile = ?", profile);
 }
 
-void KBDataBase::InsertKeyPerfs(std::vector<KeyPerfRecord> records)
+bool KBDataBase::InsertKeyPerfs(std::vector<KeyPerfRecord> records)
 {
     std::lock_guard lock(lock_);
-    WriteMany(db_, records,
-              "INSERT INTO t_key_perf_data(profile, key_code, switch_type, key_mode, "
-              "key_actuation, rt_press, rt_release, deadzone_state, press_deadzone, "
-              "release_deadzone) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
-              [](const KeyPerfRecord& record) {
-                  return std::make_tuple(record.profile, record.key_code, record.switch_type,
-                                         record.key_mode, record.key_actuation, record.rt_press,
-                                         record.rt_release, record.deadzone_state,
-                                         record.press_deadzone, record.release_deadzone);
-              });
+    return WriteMany(db_, records,
+                     "INSERT INTO t_key_perf_data(profile, key_code, switch_type, key_mode, "
+                     "key_actuation, rt_press, rt_release, deadzone_state, press_deadzone, "
+                     "release_deadzone) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
+                     [](const KeyPerfRecord& record) {
+                         return std::make_tuple(
+                             record.profile, record.key_code, record.switch_type, record.key_mode,
+                             record.key_actuation, record.rt_press, record.rt_release,
+                             record.deadzone_state, record.press_deadzone, record.release_deadzone);
+                     });
 }
 
-void KBDataBase::UpdateKeyPerfs(std::vector<KeyPerfRecord> records)
+bool KBDataBase::UpdateKeyPerfs(std::vector<KeyPerfRecord> records)
 {
     std::lock_guard lock(lock_);
-    WriteMany(db_, records,
-              "UPDATE t_key_perf_data SET switch_type = ?, key_mode = ?, key_actuation = ?, "
-              "rt_press = ?, rt_release = ?, deadzone_state = ?, press_deadzone = ?, "
-              "release_deadzone = ? WHERE profile = ? AND key_code = ?;",
-              [](const KeyPerfRecord& record) {
-                  return std::make_tuple(record.switch_type, record.key_mode, record.key_actuation,
-                                         record.rt_press, record.rt_release, record.deadzone_state,
-                                         record.press_deadzone, record.release_deadzone,
-                                         record.profile, record.key_code);
-              });
+    return WriteMany(db_, records,
+                     "UPDATE t_key_perf_data SET switch_type = ?, key_mode = ?, key_actuation = ?, "
+                     "rt_press = ?, rt_release = ?, deadzone_state = ?, press_deadzone = ?, "
+                     "release_deadzone = ? WHERE profile = ? AND key_code = ?;",
+                     [](const KeyPerfRecord& record) {
+                         return std::make_tuple(record.switch_type, record.key_mode,
+                                                record.key_actuation, record.rt_press,
+                                                record.rt_release, record.deadzone_state,
+                                                record.press_deadzone, record.release_deadzone,
+                                                record.profile, record.key_code);
+                     });
 }
 
 int KBDataBase::GetKeyPerfs(int profile, std::vector<KeyPerfRecord*>& records)

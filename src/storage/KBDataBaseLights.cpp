@@ -55,19 +55,17 @@ int KBDataBase::InsertLight(LightRecord& record)
 int KBDataBase::InsertLights(std::vector<LightRecord> records)
 {
     std::lock_guard lock(lock_);
-    const bool written = InOneTransaction(db_, [this, &records] {
-        return WriteMany(db_, records,
-                         "INSERT INTO t_light_data(profile, name, mode, brightness, speed, "
-                         "direction, colorful, colorindex, color_value, config_func, reserved, "
-                         "status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
-                         [](const LightRecord& record) {
-                             return std::make_tuple(
-                                 record.profile, WideToUtf8(record.name), record.mode,
-                                 record.brightness, record.speed, record.direction, record.colorful,
-                                 record.colorindex, record.color_value, record.config_func,
-                                 record.reserved, record.status);
-                         });
-    });
+    const bool written =
+        WriteMany(db_, records,
+                  "INSERT INTO t_light_data(profile, name, mode, brightness, speed, "
+                  "direction, colorful, colorindex, color_value, config_func, reserved, "
+                  "status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
+                  [](const LightRecord& record) {
+                      return std::make_tuple(record.profile, WideToUtf8(record.name), record.mode,
+                                             record.brightness, record.speed, record.direction,
+                                             record.colorful, record.colorindex, record.color_value,
+                                             record.config_func, record.reserved, record.status);
+                  });
     return written ? static_cast<int>(records.size()) : 0;
 }
 
@@ -86,11 +84,12 @@ bool KBDataBase::UpdateLight(int mode, LightRecord& record)
 bool KBDataBase::SetActiveLightMode(int profile, int mode)
 {
     std::lock_guard lock(lock_);
-    SQLiteStatement statement;
-    StepWith(db_, statement, "UPDATE t_light_data SET status = ? WHERE profile = ?", 0, profile);
-    return WriteSucceeded(StepWith(
-        db_, statement, "UPDATE t_light_data SET status = ? WHERE profile = ? and mode = ?", 1,
-        profile, mode));
+    // Together: a profile is never left without its active mode, nor with two.
+    return InOneTransaction(db_, [this, profile, mode] {
+        return Write(db_, "UPDATE t_light_data SET status = ? WHERE profile = ?", 0, profile) &&
+               Write(db_, "UPDATE t_light_data SET status = ? WHERE profile = ? and mode = ?", 1,
+                     profile, mode);
+    });
 }
 
 int KBDataBase::GetActiveLightMode(int profile)
@@ -117,14 +116,15 @@ int KBDataBase::GetLights(int profile, std::vector<LightRecord*>& records)
 int KBDataBase::InsertUserLightRgbs(std::vector<UserLightRgbRecord> records)
 {
     std::lock_guard lock(lock_);
-    WriteMany(db_, records,
-              "INSERT INTO t_userlightrgb_data(profile, userlight_id, key_code, key_rgb) "
-              "VALUES (?, ?, ?, ?);",
-              [](const UserLightRgbRecord& record) {
-                  return std::make_tuple(record.profile, record.userlight_id, record.key_code,
-                                         record.key_rgb);
-              });
-    return static_cast<int>(records.size());
+    const bool written =
+        WriteMany(db_, records,
+                  "INSERT INTO t_userlightrgb_data(profile, userlight_id, key_code, key_rgb) "
+                  "VALUES (?, ?, ?, ?);",
+                  [](const UserLightRgbRecord& record) {
+                      return std::make_tuple(record.profile, record.userlight_id, record.key_code,
+                                             record.key_rgb);
+                  });
+    return written ? static_cast<int>(records.size()) : 0;
 }
 
 bool KBDataBase::DeleteUserLightRgbs(int userlightId)

@@ -111,10 +111,10 @@ int KBDataBase::InsertMacroStep(MacroStepRecord record)
         MacroStepValues(record));
 }
 
-void KBDataBase::InsertMacroSteps(std::vector<MacroStepRecord> records)
+bool KBDataBase::InsertMacroSteps(std::vector<MacroStepRecord> records)
 {
     std::lock_guard lock(lock_);
-    WriteMany(db_, records, kInsertMacroStep, MacroStepValues);
+    return WriteMany(db_, records, kInsertMacroStep, MacroStepValues);
 }
 
 int KBDataBase::GetMacroSteps(int macroId, std::vector<MacroStepRecord*>& records)

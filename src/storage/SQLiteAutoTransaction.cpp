@@ -1,5 +1,7 @@
 #include "storage/SQLiteAutoTransaction.h"
 
+#include <sqlite3.h>
+
 #include <string_view>
 
 #include "storage/SQLiteDB.h"
@@ -37,9 +39,12 @@ int SQLiteAutoTransaction::End(const char* sql)
     if (!owned) {
         return db_->IsOpen() ? 0 : SQLiteDB::kMisuse;
     }
-    const int rc = db_->Exec(sql, nullptr, nullptr);
+    const bool commit = sql == std::string_view("END");
+    // A fault a test asked for fails the commit as a full disk does.
+    const int rc =
+        commit && storage::CountThreadWrite() ? SQLITE_FULL : db_->Exec(sql, nullptr, nullptr);
     // A commit that failed loses every write of the transaction.
-    if (rc != 0 && sql == std::string_view("END")) storage::NoteWriteFailed(rc);
+    if (rc != 0 && commit) storage::NoteWriteFailed(rc);
     // An end that failed would leave the connection inside the transaction for good.
     if (rc != 0 && db_->InTransaction()) {
         db_->Exec("ROLLBACK", nullptr, nullptr);

@@ -48,9 +48,18 @@ int SQLiteStatement::Step()
     if (stmt_ == nullptr) {
         return SQLiteDB::kMisuse;
     }
+    const bool write = sqlite3_stmt_readonly(stmt_) == 0;
+    if (write && storage::CountThreadWrite()) {
+        // A fault a test asked for: failed as on a full disk, where SQLite may undo the whole
+        // transaction.
+        if (owner_ != nullptr && owner_->InTransaction()) {
+            owner_->Exec("ROLLBACK", nullptr, nullptr);
+        }
+        storage::NoteWriteFailed(SQLITE_FULL);
+        return SQLITE_FULL;
+    }
     int rc = sqlite3_step(stmt_);
-    if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && owner_ != nullptr &&
-        sqlite3_stmt_readonly(stmt_) == 0) {
+    if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && owner_ != nullptr && write) {
         // The file is locked by another connection: the write is made where the owner moved
         // the connection's work to, if it did.
         if (sqlite3_stmt* moved = owner_->MoveBlockedWrite(stmt_)) {
@@ -61,7 +70,7 @@ int SQLiteStatement::Step()
     if (rc == SQLITE_DONE) {
         done_ = 1;
     }
-    if (sqlite3_stmt_readonly(stmt_) == 0) {
+    if (write) {
         if (rc == SQLITE_DONE || rc == SQLITE_ROW || rc == SQLITE_OK) {
             storage::NoteWriteSucceeded();
         } else {

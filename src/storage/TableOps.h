@@ -115,27 +115,6 @@ int ReadMany(SQLiteDB& db, std::vector<Record*>& out, Fill fill, const char* sql
     return static_cast<int>(out.size());
 }
 
-// Runs sql once per record, in order, inside one transaction, bound with values(record) (a
-// tuple of ints and UTF-8 texts, kept alive until its step). The statement is prepared once
-// and reset between records, which stores exactly what preparing it again would. A failing
-// record does not stop the others; the result tells whether every record was written, so that
-// an enclosing transaction (see InOneTransaction) can undo them all.
-template <class Record, class Values>
-bool WriteMany(SQLiteDB& db, const std::vector<Record>& records, const char* sql, Values values)
-{
-    SQLiteAutoTransaction transaction(&db);
-    bool all = true;
-    {
-        SQLiteStatement statement;
-        all = db.Prepare(statement, sql, -1) == 0;
-        for (const Record& record : records) {
-            statement.Reset();
-            all = WriteSucceeded(BindAndStep(statement, values(record))) && all;
-        }
-    }
-    return transaction.Commit() && all;
-}
-
 // Runs writes() (true when every write it made succeeded) as one transaction: kept whole when it
 // succeeds, undone whole when it fails. Inside another transaction it joins that one, and its
 // false result is for the caller to pass on.
@@ -148,6 +127,26 @@ bool InOneTransaction(SQLiteDB& db, Writes writes)
         return false;
     }
     return transaction.Commit();
+}
+
+// Runs sql once per record, in order, as one transaction, bound with values(record) (a tuple of
+// ints and UTF-8 texts, kept alive until its step). The statement is prepared once and reset
+// between records, which stores exactly what preparing it again would. All or nothing: the
+// first record that fails ends the write and undoes it (a full disk may already have undone
+// the transaction, and a record written after that would be kept on its own). The result tells
+// whether every record was written.
+template <class Record, class Values>
+bool WriteMany(SQLiteDB& db, const std::vector<Record>& records, const char* sql, Values values)
+{
+    return InOneTransaction(db, [&] {
+        SQLiteStatement statement;
+        if (db.Prepare(statement, sql, -1) != 0) return false;
+        for (const Record& record : records) {
+            statement.Reset();
+            if (!WriteSucceeded(BindAndStep(statement, values(record)))) return false;
+        }
+        return true;
+    });
 }
 
 }  // namespace storage::table

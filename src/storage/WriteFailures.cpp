@@ -13,6 +13,8 @@ WriteFailureHandler failureHandler;
 // Set by a failure, cleared by the next write that succeeds: one report per run of failures.
 std::atomic<bool> failing{false};
 thread_local uint64_t threadFailures = 0;
+thread_local uint64_t threadWrites = 0;
+thread_local uint64_t failingWrite = 0;  // 0: none
 
 }  // namespace
 
@@ -38,5 +40,11 @@ void NoteWriteFailed(int sqliteCode)
 }
 
 uint64_t ThreadWriteFailures() { return threadFailures; }
+
+void FailThreadWriteAt(uint64_t n) { failingWrite = n == 0 ? 0 : threadWrites + n; }
+
+uint64_t ThreadWrites() { return threadWrites; }
+
+bool CountThreadWrite() { return ++threadWrites == failingWrite; }
 
 }  // namespace storage

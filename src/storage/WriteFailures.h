@@ -21,4 +21,13 @@ void NoteWriteFailed(int sqliteCode);
 // Failed writes made on the calling thread so far.
 uint64_t ThreadWriteFailures();
 
+// For tests of what a write failing part way leaves behind. Write steps and commits made on
+// the calling thread are counted; from the call on, the nth of them fails as on a full disk
+// (SQLITE_FULL, the transaction undone), without reaching the file. 0 turns it off.
+void FailThreadWriteAt(uint64_t n);
+// Write steps and commits made on the calling thread so far.
+uint64_t ThreadWrites();
+// Counts one write step or commit on the calling thread; true when it is the one to fail.
+bool CountThreadWrite();
+
 }  // namespace storage

@@ -15,18 +15,23 @@
 #include <thread>
 #include <vector>
 
+#include "app/AppMessages.h"
 #include "app/AppTestSupport.h"
 #include "app/Environment.h"
 #include "app/Language.h"
 #include "app/MainWindowTestSupport.h"
 #include "app/RegistrySettings.h"
 #include "device/KeyMacroType.h"
+#include "keys/KeyPalette.h"
 #include "platform/mui/CSwitchButton.h"
 #include "platform/mui/KeyFuncControl.h"
 #include "platform/mui/KeyLayerCtrl.h"
+#include "platform/mui/KeyTypeTab.h"
+#include "platform/mui/KeyValueList2.h"
 #include "platform/mui/KeyboardCtrl.h"
 #include "platform/mui/MComboBox.h"
 #include "platform/mui/MComboBox3.h"
+#include "platform/mui/PaletteDrag.h"
 #include "platform/os/Registry.h"
 #include "platform/text/Utf8.h"
 #include "storage/FileLock.h"
@@ -354,6 +359,78 @@ TEST_F(LostAnswersAndWritesTest, AForeignOrReadOnlyDatabaseIsToldAndNothingOfItI
         EXPECT_EQ(keyboard->KeyEntry(0, IndexOf(kA)), stored ? (Entry{0x10, 0, kX}) : before);
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     }
+}
+
+// With a settings file that can only be read (the user is told at the start), an edit or a
+// profile pick is not shown as made: the views show what is stored, and the keyboard keeps it.
+TEST_F(LostAnswersAndWritesTest, AnEditOrAPickTheDatabaseRefusesIsNotShownAsMade)
+{
+    constexpr int kF13 = 0x68;
+    Plug();
+    CreateWindow();
+    ASSERT_TRUE(Drain());
+    const std::string path = db().GetDbPath();
+    dlg.reset();
+    db().Close();
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    CreateWindow();
+    ASSERT_TRUE(Drain());
+    Pump(50ms);
+    ASSERT_TRUE(db().IsReadOnly());
+    MUI::KeyboardCtrl& view = *dlg->keyPage.keyboard;
+    const auto caption = [&view](int code) {
+        MUI::KeyItem item;
+        EXPECT_TRUE(view.GetKeyItem(code, &item));
+        return item.caption;
+    };
+    // A point of the window's client area on the key, as a drop message carries it.
+    const auto pointOn = [&view](int code) {
+        const RECT r = view.GetRect();
+        for (int y = r.top; y < r.bottom; y += 3) {
+            for (int x = r.left; x < r.right; x += 3) {
+                if (view.GetKeyCodeByPoint(x, y) == code) return MUI::PackClientPoint(POINT{x, y});
+            }
+        }
+        ADD_FAILURE() << "no point on key " << code;
+        return LPARAM{0};
+    };
+    // The F13 tile of the palette selected.
+    dlg->keyPage.typeTab->SetCurTab(PALETTE_EXTRA_KEYS);
+    dlg->OnMessage(KeyPageId::kTypeTab, MUI::kNotifyClick, PALETTE_EXTRA_KEYS);
+    dlg->keyPage.keyValues->SetSelectKeyValue(kF13);
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } edits[] = {
+        {"F13 picked for A",
+         [&] {
+             view.SetCurrentKeyValue(kA);
+             dlg->OnMessage(KeyPageId::kKeyValues, MUI::kNotifyClick, 0);
+         }},
+        {"F13 dropped on A", [&] { dlg->OnWindowMessage(WM_DROP_KEYFUNC, 0, pointOn(kA)); }},
+    };
+    const std::wstring stored = Row(kA).macro_desc;
+    const std::vector<uint8_t> keys = keyboard->Memory().keymaps;
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        edit.make();
+        ASSERT_TRUE(Drain());
+        EXPECT_EQ(Row(kA).macro_value, kA);
+        EXPECT_EQ(caption(kA), stored);
+        EXPECT_EQ(keyboard->Memory().keymaps, keys);
+    }
+
+    // Profile 2 picked on the key page: every list stays on profile 1, as the database does.
+    MUI::MComboBox& profiles = *dlg->ProfileCombos().front();
+    profiles.SetCurSel(1);
+    dlg->OnMessage(KeyPageId::kProfileCombo, MUI::kNotifyClick, 0);
+    ASSERT_TRUE(Drain());
+    EXPECT_EQ(db().GetActiveProfile(), 1);
+    for (MUI::MComboBox* combo : dlg->ProfileCombos()) EXPECT_EQ(combo->GetCurData(), 1);
+    EXPECT_EQ(dlg->page.currentProfile.load(), 1);
+    EXPECT_EQ(dlg->profiles.lightingProfile.load(), 1);
+    EXPECT_EQ(keyboard->Memory().keymaps, keys);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 
 TEST_F(LostAnswersAndWritesTest, ADatabaseLockShorterThanTheBusyTimeOutIsWaitedFor)

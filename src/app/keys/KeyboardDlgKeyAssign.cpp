@@ -149,15 +149,16 @@ void KeyboardDlg::RefreshKeyAssignView()
     RefreshAdvKeyList();
 }
 
-void KeyboardDlg::CreateDefaultKeyRows(int profile)
+bool KeyboardDlg::CreateDefaultKeyRows(int profile)
 {
     KBDataBase& db = KBDataBase::GetInstance();
-    if (keyPage.keyboard == nullptr || db.GetKeyMacroCount(profile) >= 1) return;
+    if (db.GetKeyMacroCount(profile) >= 1) return true;
+    if (keyPage.keyboard == nullptr) return false;
     std::vector<std::pair<int, std::wstring>> keys;
     for (const MUI::KeyItem& item : keyPage.keyboard->GetKeyItems()) {
         keys.emplace_back(item.code, item.name);
     }
-    db.InsertKeyMacros(NewProfileKeyRows(db, profile, keys));
+    return db.InsertKeyMacros(NewProfileKeyRows(db, profile, keys));
 }
 
 void KeyboardDlg::AssignKeyFuncToKey()

@@ -6,12 +6,13 @@
 #include "platform/mui/KeyboardCtrl.h"
 #include "storage/KBDataBase.h"
 
-void KeyboardDlg::CreateDefaultKeyPerfRows(int profile)
+bool KeyboardDlg::CreateDefaultKeyPerfRows(int profile)
 {
     KBDataBase& db = KBDataBase::GetInstance();
+    if (db.GetKeyPerfCount(profile) >= 1) return true;
     // Every key view holds the same key items; the key page's exists from construction on.
-    if (keyPage.keyboard == nullptr || db.GetKeyPerfCount(profile) >= 1) return;
+    if (keyPage.keyboard == nullptr) return false;
     std::vector<int> codes;
     for (const MUI::KeyItem& item : keyPage.keyboard->GetKeyItems()) codes.push_back(item.code);
-    db.InsertKeyPerfs(DefaultKeyPerfRows(profile, codes));
+    return db.InsertKeyPerfs(DefaultKeyPerfRows(profile, codes));
 }

@@ -95,12 +95,13 @@ void KeyboardDlg::ImportProfile()
         return DefaultKeyPerfRows(id, codes);
     };
     defaults.storeOtherRows = [&db](int id) {
-        CreateDefaultLightRows(db, id);
-        db.InsertDefaultConfig(id);
+        return CreateDefaultLightRows(db, id) && db.InsertDefaultConfig(id);
     };
     const int profile = content ? StoreProfileFile(db, *content, defaults) : 0;
     if (profile <= 0) {
-        ShowImportRefusal();
+        // A write the database refused is told by the database notice: the file is not at
+        // fault.
+        if (!worker.handlerWrites.WriteFailed()) ShowImportRefusal();
         return;
     }
     LoadMacroList();  // the macros the file brought

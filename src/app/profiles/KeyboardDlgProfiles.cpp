@@ -72,12 +72,46 @@ std::vector<MUI::MComboBox*> KeyboardDlg::ProfileCombos() const
     return combos;
 }
 
-void KeyboardDlg::ActivateProfile(int profile)
+bool KeyboardDlg::ActivateProfile(int profile)
 {
-    KBDataBase::GetInstance().SetActiveProfile(profile);
+    if (!KBDataBase::GetInstance().SetActiveProfile(profile)) return false;
+    ShowActiveProfile(profile);
+    return true;
+}
+
+void KeyboardDlg::ShowActiveProfile(int profile)
+{
     page.currentProfile = profile;
     profiles.lightingProfile = profile;
     for (MUI::MComboBox* combo : ProfileCombos()) combo->SelectData(profile);
+}
+
+int KeyboardDlg::StoreNewProfile(const std::wstring& name)
+{
+    KBDataBase& db = KBDataBase::GetInstance();
+    int id = 0;
+    // A crash, a kill or a failed write part way leaves no half profile behind.
+    const bool kept = db.WriteTogether([&] {
+        ProfileRecord record;
+        record.type = kProfileType;
+        record.name = name;
+        id = db.InsertProfile(record);
+        return id > 0 && CreateDefaultKeyRows(id) && CreateDefaultKeyPerfRows(id) &&
+               CreateDefaultLightRows(db, id) && db.InsertDefaultConfig(id);
+    });
+    return kept ? id : 0;
+}
+
+void KeyboardDlg::ShowStoredState()
+{
+    // The profile the lists show is the one stored as active (a pick may have moved one list
+    // away from it), unless none could be read.
+    const int active = KBDataBase::GetInstance().GetActiveProfile();
+    if (active > 0) {
+        if (active != page.currentProfile.load()) profiles.previousProfile = 0;
+        ShowActiveProfile(active);
+    }
+    RefreshKeyAssignView();
 }
 
 void KeyboardDlg::LoadProfiles()
@@ -92,20 +126,16 @@ void KeyboardDlg::LoadProfiles()
     KBDataBase& db = KBDataBase::GetInstance();
     std::vector<ProfileRecord*> stored;
     if (db.GetProfiles(stored) == 0) {
-        int first = 0;
-        for (const std::wstring& name : FirstProfileNames(GetNameWord(kDefaultNameText))) {
-            ProfileRecord record;
-            record.type = kProfileType;
-            record.name = name;
-            const int id = db.InsertProfile(record);
-            if (id <= 0) continue;
-            CreateDefaultKeyRows(id);
-            CreateDefaultKeyPerfRows(id);
-            CreateDefaultLightRows(db, id);
-            db.InsertDefaultConfig(id);
-            if (first == 0) first = id;
-        }
-        if (first > 0) db.SetActiveProfile(first);
+        // All three with the first active, or none: the next load tries again.
+        db.WriteTogether([&] {
+            int first = 0;
+            for (const std::wstring& name : FirstProfileNames(GetNameWord(kDefaultNameText))) {
+                const int id = StoreNewProfile(name);
+                if (id <= 0) return false;
+                if (first == 0) first = id;
+            }
+            return db.SetActiveProfile(first);
+        });
         db.GetProfiles(stored);
     }
     const std::vector<ProfileRecord> list = TakeRecords(stored);
@@ -139,19 +169,18 @@ void KeyboardDlg::AddProfile()
     for (int i = 0; i < combos.front()->GetItemCount(); ++i) {
         names.push_back(combos.front()->GetItemText(i));
     }
-    ProfileRecord record;
-    record.type = kProfileType;
-    record.name = MakeUniqueProfileName(GetNameWord(kDefaultNameText), names);
+    const std::wstring name = MakeUniqueProfileName(GetNameWord(kDefaultNameText), names);
     KBDataBase& db = KBDataBase::GetInstance();
-    const int id = db.InsertProfile(record);
-    if (id <= 0) return;
-
-    CreateDefaultKeyRows(id);
-    CreateDefaultKeyPerfRows(id);
-    CreateDefaultLightRows(db, id);
-    db.InsertDefaultConfig(id);
-    db.SetActiveProfile(id);
-    ListNewActiveProfile(id, OneLineProfileName(record.name));
+    int id = 0;
+    // Made and made active together; on a failure the list and the active profile stay (the
+    // database notice tells the user).
+    if (!db.WriteTogether([&] {
+            id = StoreNewProfile(name);
+            return id > 0 && db.SetActiveProfile(id);
+        })) {
+        return;
+    }
+    ListNewActiveProfile(id, OneLineProfileName(name));
 }
 
 void KeyboardDlg::ListNewActiveProfile(int profile, const std::wstring& shown)
@@ -181,16 +210,22 @@ void KeyboardDlg::DeleteProfile()
     const int index = list.GetCurSel();
     if (index < 0) return;
     const int id = list.GetItemData(index);
+    // The one before the deleted one, or the new first one.
+    const int select = index > 0 ? index - 1 : 0;
+    const int next = list.GetItemData(index > 0 ? index - 1 : 1);
+    KBDataBase& db = KBDataBase::GetInstance();
     // Only the profile row goes; its other rows stay, out of reach, since ids are not reused.
-    if (!KBDataBase::GetInstance().DeleteProfile(id)) return;
+    // The row goes and the next profile becomes active together, or neither happens.
+    if (!db.WriteTogether([&] { return db.DeleteProfile(id) && db.SetActiveProfile(next); })) {
+        return;
+    }
 
     for (MUI::MComboBox* combo : combos) combo->DeleteItem(index);
-    const int select = list.GetItemCount() > 1 && index > 0 ? index - 1 : 0;
     for (MUI::MComboBox* combo : combos) combo->SetCurSel(select);
 
     // The deleted profile cannot be gone back to.
     profiles.previousProfile = 0;
-    ActivateProfile(list.GetItemData(select));
+    ShowActiveProfile(next);
     QueueWithWaitDlg(QCMD_APPLY_PROFILE);
 }
 
@@ -236,8 +271,10 @@ void KeyboardDlg::OnProfileComboChanged(unsigned comboId)
     if (source == nullptr) return;
     const int profile = source->GetCurData();
     if (profile <= 0) return;
-    profiles.previousProfile = page.currentProfile.load();
-    ActivateProfile(profile);
+    const int shown = page.currentProfile.load();
+    // Refused by the database, the pick is not shown as made (see ShowStoredState).
+    if (!ActivateProfile(profile)) return;
+    profiles.previousProfile = shown;
     QueueWithWaitDlg(QCMD_APPLY_PROFILE);
 }
 

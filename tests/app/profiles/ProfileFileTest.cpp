@@ -36,6 +36,7 @@
 #include "storage/KBDataBase.h"
 #include "storage/RecordList.h"
 #include "storage/StorageFixture.h"
+#include "storage/WriteFailures.h"
 
 namespace {
 
@@ -605,6 +606,100 @@ TEST_F(ProfileFileTest, FailedExportSaysSoAndLeavesNoFile)
     answer.reset();
     Click(kKeyExport);
     EXPECT_TRUE(messages.empty());
+}
+
+// What the keyboard holds of the tables a profile change writes.
+std::vector<std::vector<uint8_t>> KeyboardTables(const vkb::VirtualKeyboard& keyboard)
+{
+    const vkb::KeyboardMemory m = keyboard.Memory();
+    return {m.keymaps, m.keyPerf,  m.settings,  m.userColors,
+            m.macros,  m.dksTable, m.pairTable, m.toggleTable};
+}
+
+// A profile added, imported or deleted that fails at any one of its writes (a full disk) keeps
+// nothing of itself: the database, the lists, the active profile and the keyboard stay as they
+// were, and the user is told once. Without the failure the same action goes through.
+TEST_F(ProfileFileTest, AProfileChangeFailingAtAnyWriteChangesNothingAndIsToldOnce)
+{
+    Fill(5);
+    const fs::path file = folder / "profile.xml";
+    ASSERT_FALSE(Export(kKeyExport, file).empty());
+    const std::wstring noticeText = GetLanString(2401);
+    const std::wstring notice = noticeText.substr(0, noticeText.find(L"%s"));
+    constexpr int kMenuAdd = 101;
+    constexpr int kMenuDelete = 102;
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        int listed;  // items the list gains
+    } changes[] = {
+        {"add", [this] { dlg->OnWindowMessage(WM_CUSTOMKEY_MENU, kMenuAdd, kMenuAdd); }, 1},
+        {"import",
+         [this] {
+             answer = (folder / "profile.xml").wstring();
+             Click(kKeyImport);
+         },
+         1},
+        {"delete", [this] { dlg->OnWindowMessage(WM_CUSTOMKEY_MENU, kMenuDelete, kMenuDelete); },
+         -1},
+    };
+    // The worker runs on its own thread for the wait dialogs; the writes counted and failed
+    // are those of this thread, the handlers'.
+    dlg->running = 0;
+    ASSERT_TRUE(dlg->Start());
+    workerStarted = true;
+    const auto shown = [this] {
+        std::vector<std::wstring> items;
+        for (MUI::MComboBox* combo : dlg->ProfileCombos()) {
+            for (int i = 0; i < combo->GetItemCount(); ++i) items.push_back(combo->GetItemText(i));
+            items.push_back(std::to_wstring(combo->GetCurData()));
+        }
+        items.push_back(std::to_wstring(dlg->page.currentProfile.load()));
+        items.push_back(std::to_wstring(db().GetActiveProfile()));
+        return items;
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        // The change as it goes through, its writes counted.
+        const int listed = Combo(87).GetItemCount();
+        const uint64_t start = storage::ThreadWrites();
+        messages.clear();
+        AnsweringMessages(change.run);
+        const uint64_t writes = storage::ThreadWrites() - start;
+        ASSERT_EQ(Combo(87).GetItemCount(), listed + change.listed);
+        EXPECT_TRUE(messages.empty());
+        ASSERT_GT(writes, 0u);
+
+        // Each of the first and last writes fails, and writes spread between them.
+        std::vector<uint64_t> points;
+        for (uint64_t n = 1; n <= writes; ++n) {
+            if (n <= 24 || n + 85 > writes || n % 97 == 0) points.push_back(n);
+        }
+        for (const uint64_t n : points) {
+            SCOPED_TRACE(n);
+            // A write that succeeds ends the last run of failures: this one is told anew.
+            std::wstring version;
+            ASSERT_TRUE(db().GetConfig(0, L"version", version));
+            ASSERT_TRUE(db().SetConfig(0, L"version", version));
+            const std::vector<std::string> before = Database();
+            const std::vector<std::wstring> listBefore = shown();
+            const auto tables = KeyboardTables(*keyboard);
+            messages.clear();
+            storage::FailThreadWriteAt(n);
+            AnsweringMessages([&] {
+                change.run();
+                WaitFor([this] { return !messages.empty(); }, std::chrono::seconds(2));
+            });
+            storage::FailThreadWriteAt(0);
+            EXPECT_EQ(Database(), before);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_NE(messages[0].find(notice), std::wstring::npos);
+            EXPECT_EQ(shown(), listBefore);
+            EXPECT_TRUE(dlg->worker.queue.Empty());
+            EXPECT_EQ(KeyboardTables(*keyboard), tables);
+            if (HasFailure()) return;
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,11 @@
 #include "platform/mui/MComboBox.h"
 #include "platform/mui/MWindow.h"
 #include "platform/mui/WindowServices.h"
+#include "platform/text/Utf8.h"
 #include "storage/KBDataBase.h"
 #include "storage/RecordList.h"
+#include "storage/StorageFixture.h"
+#include "storage/WriteFailures.h"
 
 namespace {
 
@@ -309,6 +313,72 @@ TEST_F(ProfileListTest, ThePerformancePagesMenuActsOnTheOneList)
     }
     EXPECT_EQ(db().GetActiveProfile(), ids[0]);
     EXPECT_FALSE(dlg->GetWaitDlg()->IsModalRunning());
+}
+
+// The first load's three profiles are made together: a load failing at any of their writes (a
+// full disk) leaves no profile at all and says so once; the next load makes all three.
+TEST_F(ProfileListTest, FirstProfilesFailingAtAnyWriteLeaveNoneAndTheNextLoadMakesThem)
+{
+    const std::string path = db().GetDbPath();
+    const std::wstring noticeText = GetLanString(2401);
+    // As the answered message box prints it.
+    const std::string notice =
+        "text=\"" + text::WideToUtf8(noticeText.substr(0, noticeText.find(L"%s")));
+    // The writes of one new profile, made and undone.
+    const uint64_t start = storage::ThreadWrites();
+    db().WriteTogether([this] {
+        dlg->StoreNewProfile(L"Counted");
+        return false;
+    });
+    const uint64_t perProfile = storage::ThreadWrites() - start;
+    // Three profiles, the first made active, and the commit.
+    const uint64_t writes = 3 * perProfile + 2 + 1;
+    setenv("TOLVENIC_TEST_MESSAGE_ANSWER", "1", 1);
+    const auto firstStart = [&](uint64_t failing) {
+        storage_test::Exec(path, "DELETE FROM t_profile_data");
+        std::wstring version;  // a write that succeeds: the failure is told anew
+        ASSERT_TRUE(db().GetConfig(0, L"version", version));
+        ASSERT_TRUE(db().SetConfig(0, L"version", version));
+        storage::FailThreadWriteAt(failing);
+        dlg->QueueCommand(QCMD_LOAD_FROM_DEVICE);
+        ASSERT_TRUE(Drain());
+        storage::FailThreadWriteAt(0);
+        Pump();
+    };
+    for (uint64_t n = 1; n <= writes; ++n) {
+        // The first writes of each profile, the last ones of all, and writes spread between.
+        const uint64_t inProfile = (n - 1) % perProfile;
+        if (inProfile > 2 && n + 30 <= writes && n % 151 != 0) continue;
+        SCOPED_TRACE(n);
+        testing::internal::CaptureStderr();
+        firstStart(n);
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(storage_test::QueryInt(path, "SELECT count(*) FROM t_profile_data"), 0);
+        for (const char* table : {"t_config_data", "t_key_macro_data", "t_key_perf_data",
+                                  "t_light_data", "t_musiclayer_data"}) {
+            EXPECT_EQ(storage_test::QueryInt(path, std::string("SELECT count(*) FROM ") + table +
+                                                       " WHERE profile > 3"),
+                      0)
+                << table;
+        }
+        EXPECT_EQ(Combo(87).GetItemCount(), 0);
+        const size_t first = told.find(notice);
+        EXPECT_NE(first, std::string::npos);
+        EXPECT_EQ(told.find(notice, first + 1), std::string::npos) << "told once: " << told;
+        if (HasFailure()) break;
+    }
+    unsetenv("TOLVENIC_TEST_MESSAGE_ANSWER");
+
+    firstStart(0);
+    EXPECT_EQ(Items(87),
+              (std::vector<std::wstring>{L"4:Profile 1", L"5:Profile 2", L"6:Profile 3"}));
+    EXPECT_EQ(db().GetActiveProfile(), 4);
+    const int keys = dlg->keyPage.keyboard->GetKeyItemCount();
+    for (int id = 4; id <= 6; ++id) {
+        EXPECT_EQ(db().GetKeyMacroCount(id), keys * 9) << id;
+        EXPECT_EQ(db().GetKeyPerfCount(id), keys) << id;
+        EXPECT_EQ(db().GetLightCount(id), 23) << id;
+    }
 }
 
 }  // namespace
