@@ -333,6 +333,7 @@ TEST_F(ProfileListTest, FirstProfilesFailingAtAnyWriteLeaveNoneAndTheNextLoadMak
     const uint64_t perProfile = storage::ThreadWrites() - start;
     // Three profiles, the first made active, and the commit.
     const uint64_t writes = 3 * perProfile + 2 + 1;
+    setenv("TV_TEST_ENTRY", "1", 1);
     setenv("TOLVENIC_TEST_MESSAGE_ANSWER", "1", 1);
     const auto firstStart = [&](uint64_t failing) {
         storage_test::Exec(path, "DELETE FROM t_profile_data");
@@ -368,6 +369,7 @@ TEST_F(ProfileListTest, FirstProfilesFailingAtAnyWriteLeaveNoneAndTheNextLoadMak
         if (HasFailure()) break;
     }
     unsetenv("TOLVENIC_TEST_MESSAGE_ANSWER");
+    unsetenv("TV_TEST_ENTRY");
 
     firstStart(0);
     EXPECT_EQ(Items(87),
