@@ -90,7 +90,10 @@ void KeyboardDlg::FinishQueuedWrites(int boundMs)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
     while (running.load() != 0 && std::chrono::steady_clock::now() < deadline) {
         // The queue first: a command taken from it is under way before it leaves the queue.
-        if (!worker.queue.Any(RunsAtExit) && !worker.runningExitWork.load()) return;
+        if (!worker.queue.Any(RunsAtExit) && !worker.runningExitWork.load() &&
+            worker.runningWrite.load() == 0) {
+            return;
+        }
         Wake();
         std::this_thread::sleep_for(kExitPollPause);
     }
