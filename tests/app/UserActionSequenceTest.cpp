@@ -3,10 +3,12 @@
 // assignments, resets, macros bound to keys, advanced keys, profiles added, switched, deleted and
 // imported, restarts and replugs, writes the keyboard does not take, keyboards pulled out in the
 // middle of a write, exits right after a change, layers and profiles switched on the keyboard
-// itself, factory resets, and lighting modes chosen while the page previews the keyboard's live
-// colours. After every step the keyboard holds the encoding of the active profile's rows, and a
-// restart changes neither the keyboard nor the database. A failure names the seed and the step,
-// and the steps that led there.
+// itself, factory resets, lighting modes chosen while the page previews the keyboard's live
+// colours, macros bound on other layers than the one shown whose play count and steps change
+// (images that fill whole chunks among them), performance presets and dead zones, exits while
+// calibrating, and switches followed by replugs. After every step the keyboard holds the encoding
+// of the active profile's rows, and a restart changes neither the keyboard nor the database. A
+// failure names the seed and the step, and the steps that led there.
 #include <gtest/gtest.h>
 #include <signal.h>
 
