@@ -18,12 +18,10 @@ constexpr int kCaptionText = 1;
 constexpr int kSetAsideText = 2400;
 constexpr int kUnusableText = 2401;
 
-// The text with its "%s" replaced by value (other '%' signs stay as they are).
-std::wstring Fill(std::wstring text, const std::string& value)
+// The text with its "%s" replaced by value.
+std::wstring Fill(const std::wstring& text, const std::string& value)
 {
-    const size_t at = text.find(L"%s");
-    if (at != std::wstring::npos) text.replace(at, 2, text::Utf8ToWide(value));
-    return text;
+    return FillText(text, text::Utf8ToWide(value));
 }
 
 }  // namespace

@@ -99,11 +99,16 @@ int KeyboardDlg::RunMainWindow(int showCommand)
         return -1;
     }
     CenterWindow();
+    WatchTerminationSignal();
+    info.shownReport = WatchFirstShown(*this);
+    return ShowModal(showCommand);
+}
+
+void KeyboardDlg::WatchTerminationSignal()
+{
     // Ended by the session or a service manager: the way the exit message ends the program.
     const HWND window = GetHWND();
     MUI::OnTerminationSignal([window] { MUI::PostMessage(window, WM_APP_EXIT, 0, kAppExitCode); });
-    info.shownReport = WatchFirstShown(*this);
-    return ShowModal(showCommand);
 }
 
 int KeyboardDlg::OnInitDialog()

@@ -243,7 +243,10 @@ public:
         // The tables the command under way writes (0 for none): owed when the exit cannot
         // wait for it.
         std::atomic<int> runningWrite{0};
-        // The exit waits for the queued writes: the worker runs nothing else.
+        // The command under way is one the exit waits for (RunsAtExit).
+        std::atomic<bool> runningExitWork{false};
+        // The exit waits for the queued writes and the end of a calibration: the worker runs
+        // nothing else.
         std::atomic<bool> exiting{false};
     };
 
@@ -252,6 +255,8 @@ public:
 
     // Creates the window and runs it modally; returns the modal result.
     int RunMainWindow(int showCommand);
+    // SIGTERM ends the program as the exit message does (UI thread, the window created).
+    void WatchTerminationSignal();
 
     // Window operations, in slot order.
     LRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -300,6 +305,7 @@ public:
     void SettleTableWrite(int tables, int whole, uint64_t failedBefore);
     // A notice shown on the UI thread. Any thread.
     void PostNotice(int textId, int captionId) const;
+    void PostNoticeText(const std::wstring& text, int captionId) const;
     // Reads one input report of the keyboard, 10 ms time-out by default; a read that says the
     // handle failed is taken as a removal (RecoverFailedHandle).
     void PollDeviceReport(int timeoutMs = 10);
@@ -506,6 +512,9 @@ public:
     void OnStepListNotify(int code);
     void SaveMacroSteps();
     void ApplyMacroSettings();
+    // Stores the play count in every key row bound to the macro; the layers of the key page's
+    // profile that bind it (bit L for layer L).
+    unsigned CarryMacroPlayCount(int macroId, int playTimes);
     void UpdateMacroKeyLabels();
     std::wstring MakeUniqueMacroName(const std::wstring& base) const;
     void OnMacroMenuCommand(int item);

@@ -147,11 +147,19 @@ void KeyboardDlg::OnCloseCommand()
 void KeyboardDlg::ExitProcess(int code)
 {
     // Hidden at once, so the user sees no delay; then the keyboard writes already queued or
-    // under way run, for a bounded time, and the keyboard is left in order: the worker's current
-    // step unwinds within its exchange under way (bounded by the stop's wait), and a batch it
-    // had begun is ended before the process goes. What did not get through is owed to the
-    // keyboard at the next start.
+    // under way and the end of a calibration run, for a bounded time, and the keyboard is left in
+    // order: the worker's current step unwinds within its exchange under way (bounded by the stop's
+    // wait), and a batch it had begun is ended before the process goes. What did not get through is
+    // owed to the keyboard at the next start.
     ShowWindow(SW_HIDE);
+    // A keyboard left calibrating would keep calibrating after the program: the end of the
+    // calibration goes out with the writes, and the settings block leaves the performance
+    // page's flag as when the page is left.
+    EndKeyCalibration();
+    if (page.currentPage.load() == PAGE_PERFORMANCE) {
+        page.currentPage = PAGE_HOME;
+        QueueCommand(QCMD_WRITE_SETTINGS);
+    }
     FinishQueuedWrites(kExitWritesBoundMs);
     DeviceManager& device = DeviceManager::GetInstance();
     device.StopExchanges();

@@ -88,10 +88,12 @@ void KeyboardDlg::FinishQueuedWrites(int boundMs)
 {
     worker.exiting = true;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
-    const auto isWrite = [](int code) { return UnsentTables::WrittenBy(code) != 0; };
     while (running.load() != 0 && std::chrono::steady_clock::now() < deadline) {
-        // The queue first: a write taken from it is under way before it leaves the queue.
-        if (!worker.queue.Any(isWrite) && worker.runningWrite.load() == 0) return;
+        // The queue first: a command taken from it is under way before it leaves the queue.
+        if (!worker.queue.Any(RunsAtExit) && !worker.runningExitWork.load() &&
+            worker.runningWrite.load() == 0) {
+            return;
+        }
         Wake();
         std::this_thread::sleep_for(kExitPollPause);
     }

@@ -46,6 +46,11 @@ void KeyboardDlg::QueueCommand(int code)
     // A handler whose edit was not stored would send the keyboard the old rows; the database
     // notice has told the user.
     if (IsKeyboardWrite(code) && MUI::IsUiThread() && worker.handlerWrites.WriteFailed()) return;
+    // A key-table write is for the layer shown now, which may be another by the time it runs.
+    if (code == QCMD_WRITE_KEYMAP || code == QCMD_WRITE_LAYER_KEYMAP) {
+        const int layer = page.currentFnLayer.load();
+        if (layer >= 0 && layer < 32) keyTables.pendingLayers |= 1u << layer;
+    }
     worker.queue.Push(code);
     // The worker takes it now rather than after the rest of its period.
     Wake();
@@ -63,16 +68,21 @@ void KeyboardDlg::Run()
     // sees a write either waiting or under way.
     const auto take = [this](int code) {
         worker.runningWrite = UnsentTables::WrittenBy(code);
+        worker.runningExitWork = RunsAtExit(code);
         return true;
     };
     if (const std::optional<int> code = worker.queue.PopIf(take)) {
-        // The exit waits for the keyboard writes only.
-        if (worker.exiting.load() && UnsentTables::WrittenBy(*code) == 0) return;
+        // The exit waits for the keyboard writes and the calibration's end only.
+        if (worker.exiting.load() && !RunsAtExit(*code)) {
+            worker.runningExitWork = false;
+            return;
+        }
         {
             std::lock_guard lock(popups.mutex);
             popups.registrationsAtStep = popups.registrations;
         }
         RunTransferCommand(*code);
+        worker.runningExitWork = false;
         return;
     }
     RunIdleStep();
@@ -371,12 +381,16 @@ void KeyboardDlg::TellUnreadTables()
 
 void KeyboardDlg::PostNotice(int textId, int captionId) const
 {
+    PostNoticeText(GetLanString(textId), captionId);
+}
+
+void KeyboardDlg::PostNoticeText(const std::wstring& text, int captionId) const
+{
     const HWND window = GetHWND();
-    MUI::PostToUiThread([window, textId, captionId] {
+    MUI::PostToUiThread([window, text, captionId] {
         // The window may be gone by the time the UI thread gets here.
         if (MUI::MWindow::FromHandle(window) == nullptr) return;
-        ShowMessageBox(window, GetLanString(textId).c_str(), GetLanString(captionId).c_str(),
-                       kMessageBoxOneButton);
+        ShowMessageBox(window, text.c_str(), GetLanString(captionId).c_str(), kMessageBoxOneButton);
     });
 }
 

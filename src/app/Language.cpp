@@ -65,6 +65,13 @@ std::wstring GetLanString(int id, const std::wstring& section)
 
 std::wstring GetNameWord(int id) { return GetLanString(id); }
 
+std::wstring FillText(std::wstring text, const std::wstring& value)
+{
+    const size_t at = text.find(L"%s");
+    if (at != std::wstring::npos) text.replace(at, 2, value);
+    return text;
+}
+
 std::wstring GetSkinPath()
 {
     return text::NormalizePath(GetModuleFolder() + L"skins\\" + MUI::Manager::GetTheme());

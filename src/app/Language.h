@@ -20,6 +20,8 @@ void InitLanguage();
 // file; its built-in English text when the file lacks it or gives it empty, or cannot be used
 // (missing, no regular file, too long) (LanguageTexts). Any thread.
 std::wstring GetLanString(int id, const std::wstring& section = L"KB.DIALOG");
+// The text with its first "%s" replaced by value (other '%' signs stay as they are).
+std::wstring FillText(std::wstring text, const std::wstring& value);
 // The word of a default name (a profile's, a macro's): text id, never blank (GetLanString), so
 // that no name is made of a bare number.
 std::wstring GetNameWord(int id);

@@ -54,3 +54,5 @@ bool IsKeyboardWrite(int code)
             return false;
     }
 }
+
+bool RunsAtExit(int code) { return IsKeyboardWrite(code) || code == QCMD_SET_CALIBRATION; }

@@ -41,3 +41,6 @@ bool IsDeviceCommand(int code);
 bool ClosesWaitDialog(int code);
 // True for the device codes that write the database's rows to the keyboard.
 bool IsKeyboardWrite(int code);
+// True for what the exit still lets the worker run: the keyboard writes, and the calibration
+// switch, so that the keyboard is not left calibrating.
+bool RunsAtExit(int code);

@@ -1,6 +1,7 @@
 #include "device/DeviceKeyPerf.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -48,4 +49,13 @@ void DecodeKeyPerf(std::span<const uint8_t, kKeyPerfEntryBytes> in, KeyPerfRecor
     slot.press_deadzone = in[5] >> 1;
     slot.release_deadzone = in[7] >> 1;
     if (slot.press_deadzone != 0 || slot.release_deadzone != 0) slot.deadzone_state = 1;
+}
+
+KeyPerfRecord HeldKeyPerf(const KeyPerfRecord& row)
+{
+    std::array<uint8_t, kKeyPerfEntryBytes> bytes{};
+    EncodeKeyPerf(row, bytes);
+    KeyPerfRecord held = row;
+    DecodeKeyPerf(bytes, held);
+    return held;
 }

@@ -37,6 +37,10 @@ constexpr bool KeyPerfIndexValid(int keyIndex) { return keyIndex >= 0 && keyInde
 // dead-zone state is on and that dead zone is above 0.
 void EncodeKeyPerf(const KeyPerfRecord& row, std::span<uint8_t, kKeyPerfEntryBytes> out);
 
+// The row as the keyboard will hold it once written: what EncodeKeyPerf sends, read back with
+// DecodeKeyPerf (press and release below 1 become 1, dead zones without the switch 0).
+KeyPerfRecord HeldKeyPerf(const KeyPerfRecord& row);
+
 // Decodes 8 bytes into slot's switch type, mode, actuation, press, release and dead zones.
 // The dead-zone state becomes 1 when a decoded dead zone is not 0 and is kept otherwise;
 // profile, key code and row id are left alone.

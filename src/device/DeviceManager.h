@@ -125,6 +125,9 @@ public:
                    bool stopAtFailure = false);
     // The write batch: CMD_BEGIN_BATCH, the table's chunks, CMD_END_BATCH.
     bool WriteTableBatch(DeviceCommand command, uint16_t base, std::span<const uint8_t> table);
+    // The same for an image of varying length: its chunks end on a shorter one, of 0 bytes
+    // when the length is a multiple of REPORT_DATA_MAX (ImageChunkCount).
+    bool WriteImageBatch(DeviceCommand command, uint16_t base, std::span<const uint8_t> image);
     bool ReadTableBatch(DeviceCommand command, uint16_t base, size_t length,
                         std::span<uint8_t> out);
 
@@ -157,6 +160,9 @@ private:
 
     bool Exchange(DeviceReport& report);
     bool ExchangeChecked(DeviceReport& report);
+    // Chunks 0 .. chunks - 1 of the table, each REPORT_DATA_MAX bytes or what is left of it.
+    bool WriteChunks(DeviceCommand command, uint16_t base, std::span<const uint8_t> table,
+                     size_t chunks, bool stopAtFailure);
     const DeviceRecord* RecordOfCurrentHandle() const;
     // Keeps a profile-switch report read in place of an answer for the next input poll.
     void KeepUnaskedReport(const std::array<uint8_t, REPORT_SIZE>& report, int got);

@@ -75,10 +75,16 @@ bool DeviceManager::ReadChunk(DeviceCommand command, uint16_t address, size_t le
 bool DeviceManager::WriteTable(DeviceCommand command, uint16_t base, std::span<const uint8_t> table,
                                bool stopAtFailure)
 {
+    return WriteChunks(command, base, table, ChunkCount(table.size()), stopAtFailure);
+}
+
+bool DeviceManager::WriteChunks(DeviceCommand command, uint16_t base,
+                                std::span<const uint8_t> table, size_t chunks, bool stopAtFailure)
+{
     bool all = true;
-    const size_t chunks = ChunkCount(table.size());
     for (size_t i = 0; i < chunks; ++i) {
         const size_t offset = i * REPORT_DATA_MAX;
+        // An image's closing chunk may start at its end, with no bytes.
         const size_t size = std::min(REPORT_DATA_MAX, table.size() - offset);
         const auto address = static_cast<uint16_t>(base + offset);
         if (!WriteChunk(command, address, table.subspan(offset, size))) {
@@ -116,6 +122,15 @@ bool DeviceManager::WriteTableBatch(DeviceCommand command, uint16_t base,
 {
     const bool begun = BeginBatch();
     const bool written = WriteTable(command, base, table);
+    const bool ended = EndBatch();
+    return begun && written && ended;
+}
+
+bool DeviceManager::WriteImageBatch(DeviceCommand command, uint16_t base,
+                                    std::span<const uint8_t> image)
+{
+    const bool begun = BeginBatch();
+    const bool written = WriteChunks(command, base, image, ImageChunkCount(image.size()), false);
     const bool ended = EndBatch();
     return begun && written && ended;
 }

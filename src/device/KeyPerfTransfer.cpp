@@ -1,6 +1,7 @@
 #include "device/KeyPerfTransfer.h"
 
 #include <array>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -33,6 +34,16 @@ bool KeyPerfTransfer::ReadDeviceProfile(int profile, int deviceProfile)
 bool KeyPerfTransfer::ReadAt(int profile, uint16_t base)
 {
     const TableRead read = ReadTableChunks(device_, CMD_READ_KEY_PERF, base, kKeyPerfTableBytes);
+    // A key whose dead zones read as 0 keeps its own row's dead-zone switch: a slot still
+    // holds the key of the profile read before, which may be another one.
+    std::map<int, int> deadZoneStates;
+    {
+        std::vector<KeyPerfRecord*> stored;
+        db_.GetKeyPerfs(profile, stored);
+        for (const KeyPerfRecord& row : TakeRecords(stored)) {
+            deadZoneStates[row.key_code] = row.deadzone_state;
+        }
+    }
     std::vector<KeyPerfRecord> rows;
     {
         std::lock_guard lock(state_.mutex);
@@ -45,6 +56,8 @@ bool KeyPerfTransfer::ReadAt(int profile, uint16_t base)
             KeyPerfRecord& slot = state_.slots[static_cast<size_t>(index)];
             slot.profile = profile;
             slot.key_code = maps_.CodeAt(index);
+            const auto own = deadZoneStates.find(slot.key_code);
+            slot.deadzone_state = own == deadZoneStates.end() ? 0 : own->second;
             DecodeKeyPerf(std::span<const uint8_t, kKeyPerfEntryBytes>(read.bytes.data() + at,
                                                                        kKeyPerfEntryBytes),
                           slot);

@@ -20,6 +20,6 @@ bool WriteMacrosToKeyboard(DeviceManager& device, KBDataBase& db)
     }
     const MacroImage image = BuildMacroImage(macros);
     if (!image.fits) return false;
-    return device.WriteTableBatch(CMD_WRITE_MACROS, 0,
+    return device.WriteImageBatch(CMD_WRITE_MACROS, 0,
                                   std::span<const uint8_t>(image.bytes.data(), image.used));
 }

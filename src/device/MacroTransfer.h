@@ -4,7 +4,8 @@
 class DeviceManager;
 class KBDataBase;
 
-// One batch with the image's used bytes in chunks of up to 56 (a used length that is a
-// multiple of 56 sends no empty chunk). Macros that do not fit the image are not written at
-// all: false, and nothing is sent. True only when every exchange passed.
+// One batch with the image's used bytes in chunks of up to 56, the last one shorter (of 0 bytes
+// when the used length is a multiple of 56), which ends the image on the keyboard. Macros that do
+// not fit the image are not written at all: false, and nothing is sent. True only when every
+// exchange passed.
 bool WriteMacrosToKeyboard(DeviceManager& device, KBDataBase& db);

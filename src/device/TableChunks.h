@@ -18,6 +18,11 @@ constexpr size_t LastChunkBytes(size_t tableBytes)
     return tableBytes - REPORT_DATA_MAX * (TableChunkCount(tableBytes) - 1);
 }
 
+// An image of varying length (the macro image) ends on a chunk shorter than REPORT_DATA_MAX,
+// which tells the keyboard where it ends: an image whose length is a multiple of
+// REPORT_DATA_MAX gets a last chunk of 0 bytes.
+constexpr size_t ImageChunkCount(size_t imageBytes) { return imageBytes / REPORT_DATA_MAX + 1; }
+
 // The table a table command carries: one layer for the key tables, one profile for the key
 // performance read.
 constexpr size_t TableBytes(DeviceCommand command)
@@ -51,6 +56,7 @@ constexpr size_t TableBytes(DeviceCommand command)
 
 // Chunk counts and last-chunk sizes of every table command.
 static_assert(TableChunkCount(TableBytes(CMD_READ_SETTINGS)) == 1);
+static_assert(ImageChunkCount(68) == 2 && ImageChunkCount(108) == 2 && ImageChunkCount(112) == 3);
 static_assert(TableChunkCount(TableBytes(CMD_WRITE_KEYMAP)) == 10 &&
               LastChunkBytes(TableBytes(CMD_WRITE_KEYMAP)) == 8);
 static_assert(TableChunkCount(TableBytes(CMD_WRITE_USER_COLORS)) == 7 &&

@@ -222,6 +222,11 @@ bool KeyTableTransfer::WriteKeyMap(int profile, int layer, int advancedProfile)
     const int last = std::max(layer, kReadKeyLayers - 1);
     for (int other = 0; other <= last; ++other) {
         if ((layers & (1u << other)) == 0) continue;
+        // A layer not read whole is left to the keyboard; the others still go.
+        if (state_.LayerUnread(other)) {
+            ok = false;
+            continue;
+        }
         // A keyboard that went away fails every further layer at once; stop at the first.
         if (!WriteKeyLayer(profile, other)) return false;
     }

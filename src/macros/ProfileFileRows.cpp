@@ -218,6 +218,18 @@ std::vector<KeyPerfRecord> PerfRows(const ProfileFileContent& content,
     return rows;
 }
 
+// A macro key carries the play count of the macro it plays, as the keyboard's entry and a
+// read of it give it.
+void CarryPlayCounts(KBDataBase& db, std::vector<KeyMacroRecord>& rows)
+{
+    for (KeyMacroRecord& row : rows) {
+        MacroRecord macro;
+        if (row.macro_type == KMT_MACRO && db.GetMacro(row.macro_value, macro)) {
+            row.macro_value2 = macro.link_count;
+        }
+    }
+}
+
 bool StoreLights(KBDataBase& db, const ProfileFileContent& content, int profile)
 {
     int active = -1;
@@ -256,7 +268,10 @@ bool StoreRows(KBDataBase& db, const ProfileFileContent& content, int profile,
         return false;
     }
     // Written once, as a new profile's rows are, with the file's rows already in place.
-    if (!db.InsertKeyMacros(KeyRows(content, defaults.keyRows(profile), macroIds, advancedIds)) ||
+    std::vector<KeyMacroRecord> keyRows =
+        KeyRows(content, defaults.keyRows(profile), macroIds, advancedIds);
+    CarryPlayCounts(db, keyRows);
+    if (!db.InsertKeyMacros(std::move(keyRows)) ||
         !db.InsertKeyPerfs(PerfRows(content, defaults.perfRows(profile))) ||
         !defaults.storeOtherRows(profile) || !StoreLights(db, content, profile)) {
         return false;

@@ -3,11 +3,14 @@
 // assignments, resets, macros bound to keys, advanced keys, profiles added, switched, deleted and
 // imported, restarts and replugs, writes the keyboard does not take, keyboards pulled out in the
 // middle of a write, exits right after a change, layers and profiles switched on the keyboard
-// itself, factory resets, and lighting modes chosen while the page previews the keyboard's live
-// colours. After every step the keyboard holds the encoding of the active profile's rows, and a
-// restart changes neither the keyboard nor the database. A failure names the seed and the step,
-// and the steps that led there.
+// itself, factory resets, lighting modes chosen while the page previews the keyboard's live
+// colours, macros bound on other layers than the one shown whose play count and steps change
+// (images that fill whole chunks among them), performance presets and dead zones, exits while
+// calibrating, and switches followed by replugs. After every step the keyboard holds the encoding
+// of the active profile's rows, and a restart changes neither the keyboard nor the database. A
+// failure names the seed and the step, and the steps that led there.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <array>
@@ -21,7 +24,9 @@
 #include <string>
 #include <vector>
 
+#include "app/AppExitMessage.h"
 #include "app/AppMessages.h"
+#include "app/CUIMessageBox.h"
 #include "app/MainWindowTestSupport.h"
 #include "app/advanced_keys/AdvKeyPageControls.h"
 #include "app/performance/PerfPageControls.h"
@@ -35,8 +40,11 @@
 #include "keys/AdvKeyEditorIds.h"
 #include "keys/CustomKeyDKSDlg.h"
 #include "keys/KeyTableTransfer.h"
+#include "macros/MacroSteps.h"
+#include "platform/mui/CRecordList.h"
 #include "platform/mui/CSwitchButton.h"
 #include "platform/mui/ControlClick.h"
+#include "platform/mui/DesktopInput.h"
 #include "platform/mui/KeyDKSCtrlEx.h"
 #include "platform/mui/KeyFuncControl.h"
 #include "platform/mui/KeyLayerCtrl.h"
@@ -46,6 +54,7 @@
 #include "platform/mui/MComboBox.h"
 #include "platform/mui/MComboBox2.h"
 #include "platform/mui/MComboBox3.h"
+#include "platform/mui/MEdit.h"
 #include "platform/mui/MListBox.h"
 #include "platform/mui/MListBoxEx.h"
 #include "platform/mui/MTabCtrl.h"
@@ -54,6 +63,7 @@
 #include "storage/KBDataBase.h"
 #include "storage/RecordList.h"
 #include "storage/StorageFixture.h"
+#include "support/ModalWindow.h"
 #include "virtual-keyboard/Fault.h"
 
 namespace {
@@ -275,6 +285,10 @@ protected:
         if (auto d = Differ("macro memory", {image.bytes.begin(), image.bytes.begin() + image.used},
                             memory.macros))
             return d;
+        if (memory.macroLength != image.used) {
+            return "macro length " + std::to_string(memory.macroLength) + " on the keyboard, " +
+                   std::to_string(image.used) + " in the database";
+        }
         for (const UserLightRgbRecord& row : Stored<UserLightRgbRecord>(
                  [profile](auto& out) { return db().GetUserLightRgbs(profile, out); })) {
             const int index = IndexOf(row.key_code);
@@ -548,9 +562,9 @@ protected:
             const int id = profile.profile;
             for (const KeyMacroRecord& r : Stored<KeyMacroRecord>(
                      [id](auto& out) { return db().GetProfileKeyMacros(id, out); })) {
-                // A read also keeps a consumer usage's high byte and a macro's link count in
-                // macro_value2, which the key's action does not depend on.
-                const bool readBack = r.macro_type == KMT_CONSUMER || r.macro_type == KMT_MACRO;
+                // A read also keeps a consumer usage's high byte in macro_value2, which the key's
+                // action does not depend on.
+                const bool readBack = r.macro_type == KMT_CONSUMER;
                 std::ostringstream line;
                 line << "key row " << r.profile << "/" << r.fn_layer << "/" << r.key_code << ": "
                      << r.macro_type << " " << r.macro_value << " "
@@ -670,6 +684,12 @@ protected:
                 restartChange = "the restart changed the database: " + was + " became " + is;
                 return;
             }
+        }
+        if (before.macroLength != after.macroLength) {
+            restartChange = "the restart changed the keyboard's macro length " +
+                            std::to_string(before.macroLength) + " to " +
+                            std::to_string(after.macroLength);
+            return;
         }
         for (const auto& [name, a, b] : {std::tuple{"keymaps", &before.keymaps, &after.keymaps},
                                          {"settings", &before.settings, &after.settings},
@@ -902,6 +922,193 @@ protected:
                           [](const vkb::RequestRecord& r) { return r.Command() == 0xDE; }));
     }
 
+    // --- macros bound on other layers, performance presets and dead zones, exits while
+    // calibrating, and switches followed by replugs ---------------------------------------
+
+    // The macro shown on the macro page, as a click in its list shows it; false when the list
+    // does not hold it.
+    bool ShowMacroOnPage(int id)
+    {
+        ShowPage(PAGE_MACROS);
+        MUI::MListBox& list = *dlg->macroPage.list;
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            if (list.GetItemData(i) != id) continue;
+            list.SetCurSel(i);
+            dlg->OnMessage(MacroPageId::kMacroList, MUI::kNotifyClick, i);
+            return true;
+        }
+        return false;
+    }
+    // The macros the keyboard's macro memory has room for, which the palette offers.
+    std::vector<MacroRecord> PlayableMacros()
+    {
+        std::vector<MacroRecord> macros =
+            Stored<MacroRecord>([](auto& out) { return db().GetMacros(out); });
+        if (macros.size() > static_cast<size_t>(kMacroImageMacros))
+            macros.resize(kMacroImageMacros);
+        return macros;
+    }
+    // The macro's play count typed and, with steps given, its steps replaced; then saved.
+    void SaveMacro(int id, int playCount, std::optional<int> steps = std::nullopt)
+    {
+        if (!ShowMacroOnPage(id)) return;
+        dlg->macroPage.playCount->SetTitle(std::to_wstring(playCount));
+        if (steps) {
+            MUI::CRecordList& list = *dlg->macroPage.steps;
+            list.DelAllItems();
+            for (int i = 0; i < *steps; ++i) {
+                list.AddItem({L"A", i % 2 == 0 ? MACRO_STEP_KEY_DOWN : MACRO_STEP_KEY_UP, 'A', 10});
+            }
+        }
+        Click(MacroPageId::kSave);
+        ShowPage(PAGE_KEYS);
+    }
+    void SelectKeyLayer(int layer)
+    {
+        dlg->keyPage.layers->SetSelectKeyLayer(layer);
+        Click(KeyPageId::kLayers);
+    }
+    // A macro bound to keys of one or two layers, the page showing another, then its play count
+    // and now and then its steps changed.
+    void MacroOnOtherLayers()
+    {
+        const std::vector<MacroRecord> macros = PlayableMacros();
+        if (macros.empty()) return;
+        const int id = macros[static_cast<size_t>(Pick(static_cast<int>(macros.size())))].macro_id;
+        std::string bound;
+        for (int n = 1 + Pick(2); n > 0; --n) {
+            const int layer = Pick(kLayers);
+            SelectKeyLayer(layer);
+            const int key = AnyKey();
+            AssignTile(5, key, id);
+            bound += " " + std::to_string(key) + "/" + std::to_string(layer);
+        }
+        SelectKeyLayer(Pick(kLayers));
+        const int count = 1 + Pick(99);
+        const std::optional<int> steps =
+            Pick(2) == 0 ? std::optional<int>(2 * Pick(6)) : std::nullopt;
+        SaveMacro(id, count, steps);
+        note = "macro " + std::to_string(id) + " on" + bound + ", page on layer " +
+               std::to_string(Layer()) + ", play count " + std::to_string(count) +
+               (steps ? ", " + std::to_string(*steps) + " steps" : "");
+    }
+    // One macro's steps made so that the macro image fills whole chunks (112 or 168 bytes).
+    void MacroImageOfWholeChunks()
+    {
+        const std::vector<MacroRecord> macros = PlayableMacros();
+        if (macros.empty()) return;
+        const MacroRecord& chosen =
+            macros[static_cast<size_t>(Pick(static_cast<int>(macros.size())))];
+        int others = 0;
+        for (const MacroRecord& m : macros) {
+            if (m.macro_id != chosen.macro_id) others += db().GetMacroStepCount(m.macro_id);
+        }
+        // 64 bytes of offsets and 4 bytes a step: 12 steps fill 112 bytes, 26 fill 168.
+        const int total = others <= 12 ? 12 : others <= 26 ? 26 : 0;
+        if (total == 0) return;
+        SaveMacro(chosen.macro_id, chosen.play_times, total - others);
+        note = "macro " + std::to_string(chosen.macro_id) + " gets " +
+               std::to_string(total - others) + " steps: an image of " +
+               std::to_string(64 + 4 * total) + " bytes";
+    }
+    // A performance preset on the performance page.
+    void PerformancePreset()
+    {
+        ShowPage(PAGE_PERFORMANCE);
+        const int preset = 201 + Pick(3);
+        dlg->perfPage.presetCombo->SelectData(preset);
+        Click(PerfPageId::kPresetCombo);
+        ShowPage(PAGE_KEYS);
+        note = "performance preset " + std::to_string(preset);
+    }
+    // The dead zones of a few keys switched on or off.
+    void DeadZoneOnKeys()
+    {
+        ShowPage(PAGE_PERFORMANCE);
+        MUI::KeyboardCtrl& view = *dlg->perfPage.keyboard;
+        view.ResetAllItemCheck(false);
+        std::string marked;
+        for (int n = 1 + Pick(3); n > 0; --n) {
+            const int key = AnyKey();
+            view.SetKeyCheck(key, true);
+            marked += " " + std::to_string(key);
+        }
+        MUI::CSwitchButton& zones = *dlg->perfPage.deadZoneSwitch;
+        zones.SetCheck(!zones.GetCheck());
+        Click(PerfPageId::kDeadZoneSwitch);
+        ShowPage(PAGE_KEYS);
+        note = std::string("dead zones ") + (zones.GetCheck() ? "on" : "off") + " for" + marked;
+    }
+    // The ways out of the program, as the user or the desktop takes them.
+    static constexpr const char* kExitWays[] = {"close button", "tray menu", "window manager",
+                                                "SIGTERM", "exit message"};
+    void ExitBy(int way)
+    {
+        const size_t before = Exits().size();
+        switch (way) {
+            case 0:
+                Click(MainId::kCloseButton);
+                break;
+            case 1:
+                dlg->OnWindowMessage(WM_COMMAND, kTrayExitCommand, 0);
+                break;
+            case 2:
+                // The desktop closes a window it shows.
+                dlg->ShowWindow(SW_SHOW);
+                Pump();
+                ASSERT_TRUE(MUI::DeliverDesktopClose(*dlg));
+                break;
+            case 3:
+                dlg->WatchTerminationSignal();
+                raise(SIGTERM);
+                break;
+            default:
+                dlg->OnWindowMessage(WM_APP_EXIT, 0, kAppExitCode);
+                break;
+        }
+        ASSERT_TRUE(WaitFor([&] { return Exits().size() > before; })) << kExitWays[way];
+    }
+    // Calibration started on the performance page.
+    void StartCalibration()
+    {
+        ShowPage(PAGE_PERFORMANCE);
+        ASSERT_TRUE(Settle());
+        Click(PerfPageId::kCalibration);
+        ASSERT_TRUE(Settle());
+        ASSERT_TRUE(keyboard->Calibrating());
+    }
+    // The program ended by one of its ways while calibrating; then started again.
+    void ExitWhileCalibrating()
+    {
+        const int way = Pick(static_cast<int>(std::size(kExitWays)));
+        note = std::string("calibrating, exit by ") + kExitWays[way];
+        StartCalibration();
+        if (HasFatalFailure()) return;
+        ExitBy(way);
+        if (keyboard->Calibrating()) {
+            restartChange = "the exit left the keyboard calibrating";
+            return;
+        }
+        if (auto d = Mismatch()) {
+            restartChange = "after the exit: " + *d;
+            return;
+        }
+        StartAgain();
+    }
+    // A profile switched on the keyboard or in the window, then the keyboard replugged.
+    void SwitchThenReplug()
+    {
+        if (Pick(2) == 0) {
+            ProfileSwitchOnKeyboard();
+        } else {
+            SwitchProfile();
+            ASSERT_TRUE(Settle());
+        }
+        const std::string switched = note;
+        Replug();
+        note = switched + ", replug";
+    }
+
     // One seeded sequence; the actions with their weights.
     void RunSequence(unsigned seed, int steps)
     {
@@ -943,6 +1150,13 @@ protected:
             {2, [this] { ChangeKeyboardSetting(); }},
             {1, [this] { FactoryResetFromSettings(); }},
             {2, [this] { LightModesDuringPreview(); }},
+            // Macros on other layers, presets and dead zones, calibration, replugs.
+            {3, [this] { MacroOnOtherLayers(); }},
+            {1, [this] { MacroImageOfWholeChunks(); }},
+            {2, [this] { PerformancePreset(); }},
+            {2, [this] { DeadZoneOnKeys(); }},
+            {1, [this] { ExitWhileCalibrating(); }},
+            {2, [this] { SwitchThenReplug(); }},
         };
         int total = 0;
         for (const auto& action : actions) total += action.first;
@@ -1133,6 +1347,102 @@ TEST_F(FnLayerDefaultsTest, ChangingOneKeyOfAPairRemovesThePairAndItsPerformance
         EXPECT_EQ(Perf(kF), plain) << note;
         EXPECT_EQ(dlg->advKeyPage.list->GetItemCount(), 0) << note;
     }
+}
+
+// A macro's play count, exits while calibrating and a switch cut short, each going the user's
+// way and ending on the keyboard's bytes.
+class KeyboardFollowsTest : public UserActionSequenceTest {
+protected:
+    using Entry = std::array<uint8_t, 3>;
+    static constexpr int kA = 0x04, kB = 0x05;
+
+    Entry Bytes(int layer, int code) const
+    {
+        return keyboard->KeyEntry(static_cast<size_t>(layer), static_cast<size_t>(IndexOf(code)));
+    }
+    void ExpectSettled()
+    {
+        ASSERT_TRUE(Settle());
+        const std::optional<std::string> mismatch = Mismatch();
+        EXPECT_FALSE(mismatch.has_value()) << *mismatch;
+    }
+    // The texts of the message boxes shown from now on, each closed once seen.
+    void RecordMessageBoxes()
+    {
+        unsetenv("TOLVENIC_TEST_MESSAGE_ANSWER");
+        testsupport::WhenModalWindowUp(L"MessageBox", [this](HWND hwnd) {
+            if (auto* box = dynamic_cast<CUIMessageBox*>(MUI::MWindow::FromHandle(hwnd))) {
+                boxes.push_back(box->GetControl(kMessageBoxTextId)->GetTitle());
+            }
+            MUI::PostMessage(hwnd, WM_CLOSE, 2, 0);
+        });
+    }
+    std::vector<std::wstring> boxes;
+};
+
+TEST_F(KeyboardFollowsTest, APlayCountReachesEveryLayerThatBindsTheMacro)
+{
+    const int macro = PlayableMacros().front().macro_id;
+    SelectKeyLayer(1);
+    AssignTile(5, kA, macro);
+    SelectKeyLayer(2);
+    AssignTile(5, kB, macro);
+    SelectKeyLayer(3);
+    ExpectSettled();
+    // A new macro counts no play yet.
+    ASSERT_EQ(Bytes(1, kA), (Entry{0x70, 0, 0}));
+
+    SaveMacro(macro, 4);
+    ExpectSettled();
+    EXPECT_EQ(Bytes(1, kA), (Entry{0x70, 0, 4}));
+    EXPECT_EQ(Bytes(2, kB), (Entry{0x70, 0, 4}));
+    for (const auto& [layer, key] : {std::pair{1, kA}, std::pair{2, kB}}) {
+        KeyMacroRecord row;
+        ASSERT_TRUE(db().GetKeyMacro(Profile(), layer, key, row));
+        EXPECT_EQ(row.macro_value2, 4) << "layer " << layer;
+    }
+    Restart();
+    EXPECT_TRUE(restartChange.empty()) << restartChange;
+}
+
+TEST_F(KeyboardFollowsTest, EveryWayOutEndsTheCalibrationOnTheKeyboard)
+{
+    for (int way = 0; way < static_cast<int>(std::size(kExitWays)); ++way) {
+        SCOPED_TRACE(kExitWays[way]);
+        StartCalibration();
+        ExitBy(way);
+        EXPECT_FALSE(keyboard->Calibrating());
+        const std::optional<std::string> mismatch = Mismatch();
+        EXPECT_FALSE(mismatch.has_value()) << *mismatch;
+        StartAgain();
+        EXPECT_TRUE(restartChange.empty()) << restartChange;
+        EXPECT_FALSE(keyboard->Calibrating());
+    }
+}
+
+TEST_F(KeyboardFollowsTest, ASwitchCutByAnUnplugIsToldAsNotMade)
+{
+    RecordMessageBoxes();
+    MUI::MComboBox& combo = *dlg->keyPage.profileCombo;
+    const int first = Profile();
+    const std::wstring firstName = combo.GetItemText(combo.GetCurSel());
+    // Out in the middle of the profile's key layers.
+    keyboard->AddFault(*vkb::ParseFault("unplug-after=8"));
+    combo.SetCurSel(1);
+    Click(KeyPageId::kProfileCombo);
+    ASSERT_TRUE(Settle());
+    keyboard->ClearFaults();
+    Replug();
+    ASSERT_TRUE(WaitFor([this] { return dlg->worker.unsent.Owed() == 0; }));
+    ExpectSettled();
+    EXPECT_EQ(Profile(), first);
+    EXPECT_EQ(db().GetActiveProfile(), first);
+    EXPECT_EQ(combo.GetCurData(), first);
+    ASSERT_TRUE(WaitFor([this] { return !boxes.empty(); }));
+    EXPECT_EQ(boxes,
+              std::vector<std::wstring>{L"The keyboard did not take the other profile, so the "
+                                        L"profile was not switched. " +
+                                        firstName + L" stays the active profile."});
 }
 
 }  // namespace

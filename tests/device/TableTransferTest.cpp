@@ -419,7 +419,9 @@ TEST_F(TableTransferTest, MacroImageChunksFollowTheUsedLength)
         int steps;
         std::vector<int> lengths;
     };
-    for (const Case& c : {Case{0, {56, 12}}, Case{11, {56, 52}}, Case{12, {56, 56}}}) {
+    // An image that fills whole chunks ends on a chunk of 0 bytes.
+    for (const Case& c : {Case{0, {56, 12}}, Case{11, {56, 52}}, Case{12, {56, 56, 0}},
+                          Case{26, {56, 56, 56, 0}}}) {
         std::vector<MacroRecord*> old;
         db().GetMacros(old);
         for (const MacroRecord& m : TakeRecords(old)) db().DeleteMacro(m.macro_id);
@@ -438,6 +440,9 @@ TEST_F(TableTransferTest, MacroImageChunksFollowTheUsedLength)
         keyboard->ClearLog();
         ASSERT_TRUE(WriteMacrosToKeyboard(manager, db())) << c.steps;
         EXPECT_EQ(Lengths(CMD_WRITE_MACROS), c.lengths) << c.steps;
+        // The keyboard plays the image up to the end of its shorter last chunk.
+        EXPECT_EQ(keyboard->Memory().macroLength, std::max<size_t>(68, 64 + 4 * c.steps))
+            << c.steps;
         const std::vector<uint8_t> image = keyboard->Memory().macros;
         EXPECT_EQ(image[0], 0x40);
         if (c.steps == 11) {

@@ -32,6 +32,10 @@ struct KeyboardMemory {
     std::vector<uint8_t> dksTable = std::vector<uint8_t>(kDksTableSize);
     std::vector<uint8_t> pairTable = std::vector<uint8_t>(kPairTableSize);
     std::vector<uint8_t> toggleTable = std::vector<uint8_t>(kToggleTableSize);
+    // The length of the macro image the keyboard plays: the end of the last macro write chunk
+    // shorter than 56 bytes, which closes an image (one of 0 bytes closes an image whose length
+    // is a multiple of 56). No image was ever written: 0.
+    size_t macroLength = 0;
 
     // The state a new keyboard leaves the factory with (and a factory reset restores).
     static KeyboardMemory Factory();

@@ -58,6 +58,7 @@ std::string VirtualKeyboard::DumpState() const
     out << "user-colors " << HexBytes(memory_.userColors) << "\n";
     out << "live-colors " << HexBytes(memory_.liveColors) << "\n";
     out << "macros " << HexBytes(memory_.macros) << "\n";
+    out << "macro-length " << memory_.macroLength << "\n";
     out << "dks-table " << HexBytes(memory_.dksTable) << "\n";
     out << "pair-table " << HexBytes(memory_.pairTable) << "\n";
     out << "toggle-table " << HexBytes(memory_.toggleTable) << "\n";

@@ -166,6 +166,10 @@ int VirtualKeyboard::HandleConfig(const uint8_t* r, size_t length)
             if (write) {
                 std::copy(r + kDataOffset, r + kDataOffset + dataLength,
                           table->begin() + static_cast<long>(address));
+                // A shorter chunk is the last of a macro image.
+                if (table == &memory_.macros && dataLength < kDataMax) {
+                    memory_.macroLength = address + dataLength;
+                }
             }
             std::copy(table->begin() + static_cast<long>(address),
                       table->begin() + static_cast<long>(address + dataLength),

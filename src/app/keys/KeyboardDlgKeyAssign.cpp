@@ -80,6 +80,11 @@ bool TakePaletteValue(int tab, const MUI::KeyValueList2& values, KeyMacroRecord&
     row.macro_type = type;
     row.macro_value = value;
     row.macro_desc = caption;
+    // A macro key carries the macro's play count, as the keyboard's entry and a read give it.
+    MacroRecord macro;
+    if (type == KMT_MACRO && KBDataBase::GetInstance().GetMacro(value, macro)) {
+        row.macro_value2 = macro.link_count;
+    }
     return true;
 }
 
@@ -187,7 +192,7 @@ void KeyboardDlg::AssignPaletteValueToKey()
     KeyMacroRecord row = LoadKeyRow(profile, layer, key);
     const bool wasAdvanced = AdvTableBitOf(row.macro_type) != 0;
     if (!TakePaletteValue(keyPage.typeTab->GetCurTab(), *keyPage.keyValues, row)) return;
-    row.macro_value2 = 0;
+    if (row.macro_type != KMT_MACRO) row.macro_value2 = 0;
     row.macro_value3 = 0;
     if (!ReleaseAdvancedKeyOf(profile, layer, key)) return;
     KBDataBase::GetInstance().UpdateKeyMacro(row);
@@ -198,6 +203,9 @@ void KeyboardDlg::AssignPaletteValueToKey()
         keyPage.keyboard->SetKeyItemInfo(key, row.macro_desc, row.macro_type, row.macro_desc);
         keyPage.keyboard->UpdateControl();
     }
+    // The key names the macro by its place in the keyboard's macro memory, which a fresh
+    // keyboard does not hold yet.
+    if (row.macro_type == KMT_MACRO) QueueCommand(QCMD_WRITE_MACROS);
     QueueCommand(QCMD_WRITE_KEYMAP);
 }
 
@@ -220,6 +228,7 @@ void KeyboardDlg::DropKeyFuncOnKey(LPARAM point)
     if (!taken || row.macro_desc.empty()) return;
     if (!ReleaseAdvancedKeyOf(profile, layer, key)) return;
     KBDataBase::GetInstance().UpdateKeyMacro(row);
+    if (row.macro_type == KMT_MACRO) QueueCommand(QCMD_WRITE_MACROS);
     QueueCommand(QCMD_WRITE_KEYMAP);
     RefreshKeyAssignView();
 }

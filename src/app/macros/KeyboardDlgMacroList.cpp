@@ -101,6 +101,8 @@ void KeyboardDlg::LoadMacroList()
     if (db.GetMacros(stored) == 0) {
         for (const std::wstring& name : FirstMacroNames()) db.InsertNewMacro(name);
         db.GetMacros(stored);
+        // The keyboard's macro memory holds the new list, before any key is bound to one.
+        if (!stored.empty()) QueueCommand(QCMD_WRITE_MACROS);
     }
     const std::vector<MacroRecord> macros = TakeRecords(stored);
     if (macros.empty()) return;

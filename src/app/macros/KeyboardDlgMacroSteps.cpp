@@ -6,6 +6,7 @@
 #include "app/KeyboardDlg.h"
 #include "app/Language.h"
 #include "device/KeyMacroType.h"
+#include "keys/KeyDefaults.h"
 #include "keys/KeyPalette.h"
 #include "macros/MacroNames.h"
 #include "platform/mui/CRadioButton.h"
@@ -183,9 +184,34 @@ void KeyboardDlg::ApplyMacroSettings()
     if (keyPage.typeTab != nullptr && keyPage.typeTab->GetCurTab() == PALETTE_MACROS) {
         BuildKeyValuePalette(PALETTE_MACROS);
     }
+    // The play count travels with the keys bound to the macro, on every layer of the
+    // keyboard's profile; the stored bindings of every profile carry it as a read gives it.
+    if (bindingChanged) keyTables.pendingLayers |= CarryMacroPlayCount(id, playTimes);
     QueueWithWaitDlg(QCMD_WRITE_MACROS);
-    // The play count travels with the keys bound to the macro.
     if (bindingChanged) QueueCommand(QCMD_WRITE_KEYMAP);
+}
+
+unsigned KeyboardDlg::CarryMacroPlayCount(int macroId, int playTimes)
+{
+    KBDataBase& db = KBDataBase::GetInstance();
+    std::vector<KeyMacroRecord*> stored;
+    db.GetAllKeyMacros(stored);
+    const int profile = KeyPageProfile();
+    unsigned layers = 0;
+    std::vector<KeyMacroRecord> bound;
+    for (KeyMacroRecord& row : TakeRecords(stored)) {
+        if (row.macro_type != KMT_MACRO || row.macro_value != macroId ||
+            row.fn_layer >= kDeviceDefaultLayerOffset) {
+            continue;
+        }
+        if (row.profile == profile && row.fn_layer >= 0 && row.fn_layer < 32) {
+            layers |= 1u << row.fn_layer;
+        }
+        row.macro_value2 = playTimes;
+        bound.push_back(std::move(row));
+    }
+    if (!bound.empty()) db.UpdateKeyMacros(std::move(bound));
+    return layers;
 }
 
 void KeyboardDlg::UpdateMacroKeyLabels()

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/KeyboardDlg.h"
+#include "device/DeviceKeyPerf.h"
 #include "keys/SwitchPerformanceTables.h"
 #include "platform/mui/CSwitchButton.h"
 #include "platform/mui/KeyStrokeCtrl.h"
@@ -106,6 +107,8 @@ void KeyboardDlg::SavePerfSettings()
             row.press_deadzone = info.pressDeadZone;
             row.release_deadzone = info.releaseDeadZone;
             row.deadzone_state = info.deadZoneState;
+            // Stored as the keyboard will hold it, so that reading it back changes nothing.
+            row = HeldKeyPerf(row);
         }
         switchTypes[row.key_code] = row.switch_type;
     }

@@ -30,6 +30,8 @@ constexpr unsigned kLayerSelectorIds[] = {95, 113};
 constexpr int kDefaultNameText = 101;
 constexpr int kOnlyProfileText = 220;
 constexpr int kOnlyProfileCaption = 221;
+constexpr int kSwitchNotMadeText = 2404;
+constexpr int kSwitchNotMadeCaption = 1;
 constexpr int kOneButton = 0;
 
 // The profile menu's items and their texts.
@@ -329,6 +331,8 @@ void KeyboardDlg::ApplyProfile()
     keyTables.advTableMask = ADV_TABLE_DKS | ADV_TABLE_PAIR | ADV_TABLE_TOGGLE;
     WriteMacrosToDevice();
     if (WriteProfileKeyMapsToDevice()) {
+        // The switch is made: a later write that fails has no profile to go back to.
+        profiles.previousProfile = 0;
         WriteUserColorsToDevice();
         WriteLightingToDevice();
         WriteKeyPerfToDevice();
@@ -343,6 +347,15 @@ void KeyboardDlg::ApplyProfile()
     if (previous <= 0) return;
     ActivateProfile(previous);
     RefreshKeyAssignView();
+    LoadPerfSettings();
+    LoadLightModes();
+    // The keyboard may hold part of the other profile: every table of this one is owed to it.
+    // The user learns that the switch was not made, which tells more than that writes are owed.
+    worker.unsent.Mark(UnsentTables::kAll);
+    const std::vector<MUI::MComboBox*> combos = ProfileCombos();
+    const std::wstring name =
+        combos.empty() ? std::wstring() : combos.front()->GetItemText(combos.front()->GetCurSel());
+    PostNoticeText(FillText(GetLanString(kSwitchNotMadeText), name), kSwitchNotMadeCaption);
 }
 
 void KeyboardDlg::RelabelProfileNames()
