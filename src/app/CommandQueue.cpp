@@ -1,8 +1,17 @@
 #include "app/CommandQueue.h"
 
+#include <algorithm>
+
+#include "app/WorkerCommand.h"
+
 void CommandQueue::Push(int code)
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (IsStateWrite(code)) {
+        // The state writes waiting at the back, after every other code.
+        const auto tail = std::find_if_not(codes_.rbegin(), codes_.rend(), IsStateWrite).base();
+        if (std::find(tail, codes_.end(), code) != codes_.end()) return;
+    }
     codes_.push_back(code);
 }
 

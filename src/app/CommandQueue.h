@@ -1,5 +1,17 @@
 // The worker's first-in first-out queue of command codes. Both threads append; the worker
 // takes one code per step. The lock is held only while a code goes in or comes out.
+//
+// Merging: a state write (IsStateWrite: the settings block, the lighting, the user colours,
+// the key performance) reads the pages and the database when it runs, not when it is queued.
+// So when a copy of the code still waits (not started) and only state writes wait after it,
+// Push does not append the code again: the copy, run later than the new code was queued,
+// writes the latest state, and the state writes after it touch other tables (or other bytes
+// of the settings block) and change nothing it reads. The keyboard ends with the bytes the
+// second run would have left. Any other code after the copy (a profile switch, a load, a
+// removal, a calibration switch, a write that closes a wait dialog, ...) may change what the
+// write reads, or must find the write done before it: the code is then appended. Other codes
+// are always appended, and the order of the codes in the queue never changes. PushFront never
+// merges.
 #pragma once
 
 #include <deque>
@@ -9,6 +21,7 @@
 
 class CommandQueue {
 public:
+    // Appends the code unless it merges with a waiting copy (above).
     void Push(int code);
     // Puts the code before every code waiting, to be taken next.
     void PushFront(int code);

@@ -80,6 +80,8 @@ class KeyboardDlg : public MUI::MDialog, public KeyboardDef, public CThreadBasic
 public:
     // Connection state. Written by the worker's connection routines, read everywhere.
     struct ConnectionState {
+        // Pause that lets an arriving or leaving keyboard settle before the scan.
+        static constexpr int kSettleMs = 1000;
         std::atomic<int> selectedModelIndex{0};
         std::atomic<bool> deviceFound{false};
         std::atomic<bool> deviceOpened{false};
@@ -88,6 +90,9 @@ public:
         std::atomic<int> connectionKind{-1};
         // 0 none, 1 arrival, 2 removal.
         std::atomic<int> pendingChange{0};
+        // The keyboard's last removal has had its settling pause (worker; cleared when a
+        // keyboard is connected).
+        std::atomic<bool> removalSettled{false};
         // The text number shown as the connection status.
         std::atomic<int> statusTextId{0};
         bool firstConnectDone = false;  // worker only
@@ -336,6 +341,9 @@ public:
     void ProbeBootMode();
     // Worker: the keyboard's handle failed with no removal told; taken as a removal.
     void RecoverFailedHandle();
+    // Worker: the settling pause of a removal, once per removal however it was noticed (a
+    // failed handle, the removal told, or both).
+    void SettleRemoval();
     // Worker, idle: a keyboard that may not be opened is looked for again now and then, so it
     // is found as soon as its access rights are granted (no arrival is told then).
     void RetryRefusedKeyboard();

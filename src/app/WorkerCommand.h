@@ -41,3 +41,7 @@ bool IsDeviceCommand(int code);
 bool ClosesWaitDialog(int code);
 // True for the device codes that write the database's rows to the keyboard.
 bool IsKeyboardWrite(int code);
+// True for the keyboard writes whose routine reads the pages and the database when it runs,
+// writes its table (or its bytes of the settings block) whole from them and changes neither:
+// two runs in a row, or one, leave the keyboard the same bytes. The command queue merges them.
+bool IsStateWrite(int code);

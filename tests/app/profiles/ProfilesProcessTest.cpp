@@ -873,10 +873,11 @@ TEST_F(ProfilesProcessTest, EveryPageSwitchWritesTheDebugFlagOfThePageShown)
     size_t writes = settingsAfter(1).first;  // the load's write
     ASSERT_GE(writes, 1u);
     // The page shows its switch on but starts with the stored flag (off): off, then on again.
-    Send("click main 55 7");
-    Send("click main 291");
-    Send("click main 291");
-    writes += 3;
+    // Each write is waited for: one still waiting would take the next in.
+    for (const char* click : {"click main 55 7", "click main 291", "click main 291"}) {
+        Send(click);
+        ASSERT_EQ(settingsAfter(++writes).first, writes) << click;
+    }
     ASSERT_EQ(debugBit(settingsAfter(writes).second), 1);
 
     const int others[] = {1, 2, 3, 6};
