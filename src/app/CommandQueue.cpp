@@ -58,6 +58,13 @@ bool CommandQueue::Any(const std::function<bool(int)>& test) const
     return false;
 }
 
+bool CommandQueue::WaitsBehindStateWrites(int code) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto first = std::find_if_not(codes_.begin(), codes_.end(), IsStateWrite);
+    return first != codes_.end() && *first == code;
+}
+
 void CommandQueue::Clear()
 {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -12,6 +12,14 @@
 // write reads, or must find the write done before it: the code is then appended. Other codes
 // are always appended, and the order of the codes in the queue never changes. PushFront never
 // merges.
+//
+// A profile switch (QCMD_APPLY_PROFILE) writes every table of the profile, the state writes'
+// ones last, from the pages and the database as they are when it runs. The worker therefore
+// leaves a state write it takes to a switch that waits behind it with nothing but state writes
+// between (WaitsBehindStateWrites), when the switch will get past the key layers to those
+// tables without a failed exchange (KeyboardDlg::ProfileSwitchWritesAll): the keyboard ends
+// with the switch's bytes either way. (Should an exchange of the switch fail, every table is
+// owed and written again from the active profile, as it would be after the skipped write.)
 #pragma once
 
 #include <deque>
@@ -32,6 +40,8 @@ public:
     bool Empty() const;
     // Whether a waiting code satisfies `test`.
     bool Any(const std::function<bool(int)>& test) const;
+    // Whether `code` waits with nothing but state writes before it.
+    bool WaitsBehindStateWrites(int code) const;
     void Clear();
 
 private:

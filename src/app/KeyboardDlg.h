@@ -470,6 +470,9 @@ public:
     // Worker: reloads the pages for the active profile and writes it to the keyboard; when the
     // keyboard does not take all of it, the previous profile is made active again.
     void ApplyProfile();
+    // Worker: true when ApplyProfile run now gets past the key layers to the other tables
+    // unless an exchange fails (a profile shown on the key pages, every key layer read).
+    bool ProfileSwitchWritesAll() const;
     // The profile file: the selected profile saved to a file the user chooses; a file read as
     // a new, active profile written to the keyboard.
     void ExportProfile();
@@ -777,6 +780,9 @@ private:
     void RunTransferCommand(int code);
     // In a transfer's break: the keyboard commands at the front of the queue, in their order.
     void RunQueuedKeyboardCommands();
+    // A state write just taken that a profile switch waiting behind it writes again (the rule
+    // beside CommandQueue): true when it is left to the switch.
+    bool LeftToProfileSwitch(int code) const;
     void RunIdleStep();
     // The end of a step whose handler shows a wait dialog: the dialog ends, then a pause.
     void EndWaitDlgStep();

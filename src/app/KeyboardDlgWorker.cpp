@@ -68,6 +68,10 @@ void KeyboardDlg::Run()
     if (const std::optional<int> code = worker.queue.PopIf(take)) {
         // The exit waits for the keyboard writes only.
         if (worker.exiting.load() && UnsentTables::WrittenBy(*code) == 0) return;
+        if (LeftToProfileSwitch(*code)) {
+            worker.runningWrite = 0;
+            return;
+        }
         {
             std::lock_guard lock(popups.mutex);
             popups.registrationsAtStep = popups.registrations;
@@ -102,12 +106,19 @@ void KeyboardDlg::RunQueuedKeyboardCommands()
 {
     // Only keyboard commands, and only from the front: every other code keeps its place.
     while (const std::optional<int> code = worker.queue.PopIf(IsDeviceCommand)) {
+        if (LeftToProfileSwitch(*code)) continue;
         {
             std::lock_guard lock(popups.mutex);
             popups.registrationsAtStep = popups.registrations;
         }
         RunCommand(*code);
     }
+}
+
+bool KeyboardDlg::LeftToProfileSwitch(int code) const
+{
+    return IsStateWrite(code) && worker.queue.WaitsBehindStateWrites(QCMD_APPLY_PROFILE) &&
+           ProfileSwitchWritesAll();
 }
 
 void KeyboardDlg::RunCommand(int code)

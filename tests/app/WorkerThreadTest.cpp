@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/CThreadBasic.h"
@@ -239,6 +240,19 @@ TEST(CommandQueue, StateWritesMergeWithAWaitingCopyThatOnlyStateWritesFollow)
         std::vector<int> taken;
         while (const std::optional<int> code = queue.Pop()) taken.push_back(*code);
         EXPECT_EQ(taken, c.after) << c.what;
+    }
+    // What waits before a profile switch.
+    const std::pair<std::vector<int>, bool> before[] = {
+        {{}, false},
+        {{QCMD_APPLY_PROFILE}, true},
+        {{S, L, U, P, QCMD_APPLY_PROFILE, S}, true},
+        {{S, QCMD_WRITE_KEYMAP, QCMD_APPLY_PROFILE}, false},
+        {{S, L}, false},
+    };
+    for (const auto& [waiting, behind] : before) {
+        CommandQueue queue;
+        for (const int code : waiting) queue.Push(code);
+        EXPECT_EQ(queue.WaitsBehindStateWrites(QCMD_APPLY_PROFILE), behind) << waiting.size();
     }
     // A copy taken by the worker (under way) is not waiting: the code is queued again.
     CommandQueue queue;
