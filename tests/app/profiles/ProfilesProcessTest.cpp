@@ -876,7 +876,8 @@ TEST_F(ProfilesProcessTest, EveryPageSwitchWritesTheDebugFlagOfThePageShown)
     // Each write is waited for: one still waiting would take the next in.
     for (const char* click : {"click main 55 7", "click main 291", "click main 291"}) {
         Send(click);
-        ASSERT_EQ(settingsAfter(++writes).first, writes) << click;
+        ++writes;
+        ASSERT_EQ(settingsAfter(writes).first, writes) << click;
     }
     ASSERT_EQ(debugBit(settingsAfter(writes).second), 1);
 
