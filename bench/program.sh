@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Whole-program figures of an optimised build, each beside its reference, a minimal Qt window
-# (bench/bare_window.cpp), measured in the same run under the offscreen Qt platform against the
-# virtual keyboard:
-#   - start to the pages (tabs) shown, against the bare window's start to its first show;
+# of the main window's size (bench/bare_window.cpp), measured in the same run under the
+# offscreen Qt platform against the virtual keyboard, on a 1920 x 1080 screen that holds both
+# windows at their own size (Qt's own offscreen screen, 800 x 600, would cut the program's):
+#   - start to the first window shown, and start to the pages filled with the keyboard's data
+#     (the first load done), each against the bare window's start to its first show;
 #   - resident memory after every page has been shown once, against the bare window's;
 #   - CPU and wake-ups (the threads' context switches) over SECONDS with the window shown on
 #     the key page (which polls the keyboard), minimised and hidden to the tray.
@@ -20,6 +22,8 @@ bare=$build/bench/bare-window
 for f in "$program" "$keyboard" "$bare"; do
   [ -x "$f" ] || { echo "missing $f (scripts/bench builds it)" >&2; exit 1; }
 done
+
+screen="offscreen:configfile=$PWD/tests/support/offscreen-desktop.json"
 
 work=$(mktemp -d /tmp/tvbench.XXXXXX)
 pids=()   # every process started, ended on the way out
@@ -58,7 +62,7 @@ fresh_home() {
 # Runs the command in this process's place (so that $! names the program itself).
 run_env() {
   exec env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
-    XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=offscreen \
+    XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM="$screen" \
     TV_STARTUP_REPORT=1 TV_TEST_ENTRY=1 TOLVENIC_TEST_SYSTEM_TRAY=1 \
     TOLVENIC_VIRTUAL_KEYBOARD_DIR="$home/kb" "$@"
 }
@@ -108,7 +112,7 @@ idle_figures() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else printf "n/a" }'; }
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-start_prog=(); start_bare=(); rss_prog=(); rss_bare=()
+shown_prog=(); loaded_prog=(); start_bare=(); rss_prog=(); rss_bare=()
 for ((i = 1; i <= runs; i++)); do
   fresh_home "$i"
   : >"$home/out"
@@ -116,16 +120,17 @@ for ((i = 1; i <= runs; i++)); do
   (run_env "$program" >"$home/out" 2>/dev/null) &
   pid=$!
   pids+=("$pid")
-  tabs=$(milestone tabs "$home/out") || { echo "run $i: the pages were never shown" >&2; exit 1; }
+  loaded=$(milestone loaded "$home/out") || { echo "run $i: the pages were never filled" >&2; exit 1; }
   shown=$(milestone shown "$home/out")
-  start_prog+=($((tabs - begin)))
+  shown_prog+=($((shown - begin)))
+  loaded_prog+=($((loaded - begin)))
   for page in 1 7 2 3 4 6; do
     tell "click main 55 $page"
     sleep 0.4
   done
   rss_prog+=("$(rss_mb "$pid")")
-  echo "run $i: program window after $((shown - begin)) ms, tabs after $((tabs - begin)) ms," \
-    "${rss_prog[-1]} MB after every page"
+  echo "run $i: program window after $((shown - begin)) ms, pages filled after" \
+    "$((loaded - begin)) ms, ${rss_prog[-1]} MB after every page"
   if ((i < runs)); then kill "$pid"; wait "$pid" 2>/dev/null || true; fi
 
   : >"$home/bare.out"
@@ -140,10 +145,11 @@ for ((i = 1; i <= runs; i++)); do
   if ((i < runs)); then kill "$bare_pid"; wait "$bare_pid" 2>/dev/null || true; fi
 done
 
-sp=$(median "${start_prog[@]}"); sb=$(median "${start_bare[@]}")
+ss=$(median "${shown_prog[@]}"); sl=$(median "${loaded_prog[@]}"); sb=$(median "${start_bare[@]}")
 rp=$(median "${rss_prog[@]}"); rb=$(median "${rss_bare[@]}")
-echo "start to tabs: ${sp} ms, bare window start to shown: ${sb} ms ($(ratio "$sp" "$sb"));" \
-  "tabs $((sp - sb)) ms after the bare window's first show"
+echo "start to the first window: ${ss} ms, bare window start to shown: ${sb} ms ($(ratio "$ss" "$sb"))"
+echo "start to the pages filled (load done): ${sl} ms, bare window start to shown: ${sb} ms" \
+  "($(ratio "$sl" "$sb"))"
 echo "resident after every page: ${rp} MB, bare window: ${rb} MB ($(ratio "$rp" "$rb"))"
 
 # Idle, with the last run's program and bare window still running.

@@ -1,8 +1,17 @@
 #include "app/CommandQueue.h"
 
+#include <algorithm>
+
+#include "app/WorkerCommand.h"
+
 void CommandQueue::Push(int code)
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (IsStateWrite(code)) {
+        // The state writes waiting at the back, after every other code.
+        const auto tail = std::find_if_not(codes_.rbegin(), codes_.rend(), IsStateWrite).base();
+        if (std::find(tail, codes_.end(), code) != codes_.end()) return;
+    }
     codes_.push_back(code);
 }
 
@@ -47,6 +56,13 @@ bool CommandQueue::Any(const std::function<bool(int)>& test) const
         if (test(code)) return true;
     }
     return false;
+}
+
+bool CommandQueue::WaitsBehindStateWrites(int code) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto first = std::find_if_not(codes_.begin(), codes_.end(), IsStateWrite);
+    return first != codes_.end() && *first == code;
 }
 
 void CommandQueue::Clear()

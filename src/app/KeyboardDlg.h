@@ -80,6 +80,8 @@ class KeyboardDlg : public MUI::MDialog, public KeyboardDef, public CThreadBasic
 public:
     // Connection state. Written by the worker's connection routines, read everywhere.
     struct ConnectionState {
+        // Pause that lets an arriving or leaving keyboard settle before the scan.
+        static constexpr int kSettleMs = 1000;
         std::atomic<int> selectedModelIndex{0};
         std::atomic<bool> deviceFound{false};
         std::atomic<bool> deviceOpened{false};
@@ -88,6 +90,9 @@ public:
         std::atomic<int> connectionKind{-1};
         // 0 none, 1 arrival, 2 removal.
         std::atomic<int> pendingChange{0};
+        // The keyboard's last removal has had its settling pause (worker; cleared when a
+        // keyboard is connected).
+        std::atomic<bool> removalSettled{false};
         // The text number shown as the connection status.
         std::atomic<int> statusTextId{0};
         bool firstConnectDone = false;  // worker only
@@ -342,6 +347,9 @@ public:
     void ProbeBootMode();
     // Worker: the keyboard's handle failed with no removal told; taken as a removal.
     void RecoverFailedHandle();
+    // Worker: the settling pause of a removal, once per removal however it was noticed (a
+    // failed handle, the removal told, or both).
+    void SettleRemoval();
     // Worker, idle: a keyboard that may not be opened is looked for again now and then, so it
     // is found as soon as its access rights are granted (no arrival is told then).
     void RetryRefusedKeyboard();
@@ -473,6 +481,9 @@ public:
     // Worker: reloads the pages for the active profile and writes it to the keyboard; when the
     // keyboard does not take all of it, the previous profile is made active again.
     void ApplyProfile();
+    // Worker: true when ApplyProfile run now gets past the key layers to the other tables
+    // unless an exchange fails (a profile shown on the key pages, every key layer read).
+    bool ProfileSwitchWritesAll() const;
     // The profile file: the selected profile saved to a file the user chooses; a file read as
     // a new, active profile written to the keyboard.
     void ExportProfile();
@@ -783,6 +794,9 @@ private:
     void RunTransferCommand(int code);
     // In a transfer's break: the keyboard commands at the front of the queue, in their order.
     void RunQueuedKeyboardCommands();
+    // A state write just taken that a profile switch waiting behind it writes again (the rule
+    // beside CommandQueue): true when it is left to the switch.
+    bool LeftToProfileSwitch(int code) const;
     void RunIdleStep();
     // The end of a step whose handler shows a wait dialog: the dialog ends, then a pause.
     void EndWaitDlgStep();

@@ -19,8 +19,6 @@ namespace {
 constexpr int kRemovedReason = 2;
 constexpr int kStatusNoKeyboard = 820;
 constexpr int kStatusConnected = 821;
-// Pause that lets a keyboard whose handle failed settle before the scan, as after a removal.
-constexpr int kSettleMs = 1000;
 // Idle steps (of about a second) between two looks for a keyboard refused for lack of access.
 constexpr int kAccessRetrySteps = 2;
 
@@ -80,6 +78,8 @@ void KeyboardDlg::OnConnectionChanged(int reason)
         if (ui.modelCombo != nullptr) {
             connection.selectedModelIndex = ui.modelCombo->GetCurSel();
         }
+        // The next removal is a new one, with a settling pause of its own.
+        connection.removalSettled = false;
         const int kind = device.GetConnectionKind();
         connection.connectionKind = kind;
         if (kind != 1 && kind != 2) {
@@ -118,15 +118,22 @@ void KeyboardDlg::RecoverFailedHandle()
         }
     }
     OnConnectionChanged(kRemovedReason);
-    worker.pause(kSettleMs);
-    {
+    const auto changeTold = [this] {
         std::lock_guard lock(deviceNotify.mutex);
-        if (connection.pendingChange.load() != 0 || !deviceNotify.arrivals.empty()) {
-            return;
-        }
-    }
+        return connection.pendingChange.load() != 0 || !deviceNotify.arrivals.empty();
+    };
+    // A change already told settles in its own step.
+    if (changeTold()) return;
+    SettleRemoval();
+    if (changeTold()) return;
     ScanAndConnect(connection.lastChangeModelId.load());
     OnConnectionChanged(0);
+}
+
+void KeyboardDlg::SettleRemoval()
+{
+    if (connection.removalSettled.exchange(true)) return;
+    worker.pause(ConnectionState::kSettleMs);
 }
 
 void KeyboardDlg::RetryRefusedKeyboard()

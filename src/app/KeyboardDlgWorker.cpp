@@ -1,5 +1,6 @@
 // The worker's step: one queued command, or else the idle work of the connected keyboard.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "app/KeyboardDlg.h"
 #include "app/Language.h"
 #include "app/RegistrySettings.h"
+#include "app/StartupReport.h"
 #include "app/TimerResolution.h"
 #include "app/WaitDlg.h"
 #include "device/DeviceManager.h"
@@ -24,8 +26,6 @@ namespace {
 
 // Pause after a routine that closes the wait dialog.
 constexpr int kAfterCloseMs = 100;
-// Pause that lets an arriving or leaving keyboard settle before the scan.
-constexpr int kSettleMs = 1000;
 // The keyboard's restart after a factory reset.
 constexpr int kResetRestartMs = 1000;
 constexpr int kResetReloadMs = 5000;
@@ -77,6 +77,11 @@ void KeyboardDlg::Run()
             worker.runningExitWork = false;
             return;
         }
+        if (LeftToProfileSwitch(*code)) {
+            worker.runningWrite = 0;
+            worker.runningExitWork = false;
+            return;
+        }
         {
             std::lock_guard lock(popups.mutex);
             popups.registrationsAtStep = popups.registrations;
@@ -112,12 +117,19 @@ void KeyboardDlg::RunQueuedKeyboardCommands()
 {
     // Only keyboard commands, and only from the front: every other code keeps its place.
     while (const std::optional<int> code = worker.queue.PopIf(IsDeviceCommand)) {
+        if (LeftToProfileSwitch(*code)) continue;
         {
             std::lock_guard lock(popups.mutex);
             popups.registrationsAtStep = popups.registrations;
         }
         RunCommand(*code);
     }
+}
+
+bool KeyboardDlg::LeftToProfileSwitch(int code) const
+{
+    return IsStateWrite(code) && worker.queue.WaitsBehindStateWrites(QCMD_APPLY_PROFILE) &&
+           ProfileSwitchWritesAll();
 }
 
 void KeyboardDlg::RunCommand(int code)
@@ -148,7 +160,7 @@ void KeyboardDlg::RunDeviceCommand(int code)
             FirstConnect();
             break;
         case QCMD_DEVICE_ARRIVED:
-            worker.pause(kSettleMs);
+            worker.pause(ConnectionState::kSettleMs);
             ScanAndConnect(changedModel);
             OnConnectionChanged(0);
             break;
@@ -159,7 +171,7 @@ void KeyboardDlg::RunDeviceCommand(int code)
             ProbeBootMode();
             break;
         case QCMD_DEVICE_REMOVED:
-            worker.pause(kSettleMs);
+            SettleRemoval();
             ScanAndConnect(changedModel);
             OnConnectionChanged(2);
             break;
@@ -186,6 +198,11 @@ void KeyboardDlg::RunDeviceCommand(int code)
             os::ReleaseFreeMemory();
             // The state the tests wait for: pages shown and filled.
             ReportState();
+            {
+                // The start's figure: the pages filled with the keyboard's data.
+                static std::atomic<bool> reported{false};
+                if (!reported.exchange(true)) ReportStartupMilestone("loaded");
+            }
             break;
         case QCMD_WRITE_MACROS:
             WriteMacrosToDevice();

@@ -56,3 +56,16 @@ bool IsKeyboardWrite(int code)
 }
 
 bool RunsAtExit(int code) { return IsKeyboardWrite(code) || code == QCMD_SET_CALIBRATION; }
+
+bool IsStateWrite(int code)
+{
+    switch (code) {
+        case QCMD_WRITE_LIGHTING:
+        case QCMD_WRITE_USER_COLORS:
+        case QCMD_WRITE_KEY_PERF:
+        case QCMD_WRITE_SETTINGS:
+            return true;
+        default:
+            return false;
+    }
+}

@@ -44,3 +44,7 @@ bool IsKeyboardWrite(int code);
 // True for what the exit still lets the worker run: the keyboard writes, and the calibration
 // switch, so that the keyboard is not left calibrating.
 bool RunsAtExit(int code);
+// True for the keyboard writes whose routine reads the pages and the database when it runs,
+// writes its table (or its bytes of the settings block) whole from them and changes neither:
+// two runs in a row, or one, leave the keyboard the same bytes. The command queue merges them.
+bool IsStateWrite(int code);

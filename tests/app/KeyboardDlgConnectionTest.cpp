@@ -333,6 +333,55 @@ TEST_F(KeyboardDlgConnectionTest, UnplugAndPlugBackFollowTheKeyboard)
     ExpectLoadedPages();
 }
 
+// A replug settles once for its removal, however the removal is noticed first: by the idle
+// poll's failed handle (a removal told afterwards names a keyboard no longer marked connected),
+// or told first while the poll under way meets the failed handle before the removal's step.
+// The arrival settles on its own; the next removal settles again.
+TEST_F(KeyboardDlgConnectionTest, AReplugSettlesItsRemovalOnceHoweverItIsNoticedFirst)
+{
+    Plug();
+    CreateWindow();
+    FirstConnectQueues({QCMD_LOAD_FROM_DEVICE, QCMD_AFTER_LOAD});
+    ASSERT_TRUE(Drain());
+    const auto settles = [this] {
+        const std::vector<int> paused = Pauses();
+        return std::count(paused.begin(), paused.end(), KeyboardDlg::ConnectionState::kSettleMs);
+    };
+    for (const bool handleFirst : {true, false}) {
+        SCOPED_TRACE(handleFirst ? "failed handle first" : "removal told first");
+        {
+            std::lock_guard lock(recordMutex);
+            pauses.clear();
+        }
+        Unplug();
+        if (handleFirst) {
+            // The removal reaches the window during the settling pause.
+            const auto recorded = dlg->worker.pause;
+            dlg->worker.pause = [&](int ms) {
+                recorded(ms);
+                Pump(std::chrono::milliseconds(100));
+            };
+            dlg->Run();
+            dlg->worker.pause = recorded;
+            Pump(std::chrono::milliseconds(100));
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return !dlg->worker.queue.Empty(); }));
+            ASSERT_EQ(TakeQueue(), std::vector<int>{QCMD_DEVICE_REMOVED});
+            dlg->Run();  // the idle poll, under way when the removal was told
+            dlg->QueueCommand(QCMD_DEVICE_REMOVED);
+        }
+        ASSERT_TRUE(Drain());
+        ExpectNoKeyboardPanel();
+        EXPECT_EQ(settles(), 1);
+
+        Plug();
+        ASSERT_TRUE(WaitFor([&] { return !dlg->worker.queue.Empty(); }));
+        ASSERT_TRUE(Drain());
+        ExpectLoadedPages();
+        EXPECT_EQ(settles(), 2) << "the arrival's own";
+    }
+}
+
 TEST_F(KeyboardDlgConnectionTest, DeviceNotificationsAreFilteredByHeaderAndPattern)
 {
     Plug();

@@ -14,6 +14,7 @@
 #include "app/MainWindowTestSupport.h"
 #include "app/TimerResolution.h"
 #include "app/WaitDlg.h"
+#include "device/DeviceReport.h"
 #include "lighting/Visualizer.h"
 #include "platform/hid/HidSeam.h"
 #include "platform/mui/WindowServices.h"
@@ -153,6 +154,37 @@ TEST_F(KeyboardDlgWorkerTest, EachStepTakesOneCodeAndDoesNothingForCodesWithoutW
     }
     EXPECT_TRUE(Pauses().empty());
     EXPECT_TRUE(Exits().empty());
+}
+
+// The settings and lighting writes queued just before a profile switch are left to it when it
+// will write them again: the keyboard gets the settings block only from the switch, after the
+// macros and key tables. With a key layer left unread, the switch stops at the key tables, so
+// the writes run in their place.
+TEST_F(KeyboardDlgWorkerTest, StateWritesBeforeAProfileSwitchAreLeftToIt)
+{
+    Plug();
+    CreateWindow();
+    ASSERT_TRUE(Drain());
+    ASSERT_TRUE(dlg->connection.deviceOpened.load());
+    for (const bool layerUnread : {false, true}) {
+        SCOPED_TRACE(layerUnread ? "a key layer unread" : "every key layer read");
+        dlg->keyTables.unreadLayers = layerUnread ? 1u << 7 : 0u;
+        keyboard->ClearLog();
+        for (const int code : {QCMD_WRITE_SETTINGS, QCMD_WRITE_LIGHTING, QCMD_APPLY_PROFILE}) {
+            dlg->QueueCommand(code);
+        }
+        ASSERT_TRUE(Drain());
+        // Settings-block writes before and after the switch's macro memory.
+        int before = 0, after = 0;
+        bool macros = false;
+        for (const vkb::RequestRecord& request : keyboard->Requests()) {
+            macros = macros || request.Command() == CMD_WRITE_MACROS;
+            if (request.Command() == CMD_WRITE_SETTINGS) ++(macros ? after : before);
+        }
+        EXPECT_TRUE(macros);
+        EXPECT_EQ(before, layerUnread ? 2 : 0);
+        EXPECT_EQ(after, layerUnread ? 0 : 2);
+    }
 }
 
 TEST_F(KeyboardDlgWorkerTest, DeviceCodesWithoutKeyboardAreDroppedAndEndTheirWaitDialog)

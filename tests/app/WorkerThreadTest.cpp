@@ -3,11 +3,14 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/CThreadBasic.h"
 #include "app/CommandQueue.h"
+#include "app/WorkerCommand.h"
 
 namespace {
 
@@ -192,6 +195,71 @@ TEST(CommandQueue, PopIfTakesOnlyAFrontCodeThatQualifies)
     EXPECT_FALSE(queue.PopIf(even).has_value());
     EXPECT_EQ(queue.Pop(), 5);
     EXPECT_EQ(queue.Pop(), 6);
+    EXPECT_TRUE(queue.Empty());
+}
+
+// A state write merges with a waiting copy only when nothing but state writes waits after it;
+// every other code, and every other place, is appended in order.
+TEST(CommandQueue, StateWritesMergeWithAWaitingCopyThatOnlyStateWritesFollow)
+{
+    constexpr int S = QCMD_WRITE_SETTINGS;
+    constexpr int L = QCMD_WRITE_LIGHTING;
+    constexpr int U = QCMD_WRITE_USER_COLORS;
+    constexpr int P = QCMD_WRITE_KEY_PERF;
+    struct Case {
+        const char* what;
+        std::vector<int> waiting;
+        int pushed;
+        std::vector<int> after;
+    };
+    const Case cases[] = {
+        {"empty", {}, S, {S}},
+        {"copy at the back", {S}, S, {S}},
+        {"state writes after the copy", {S, L, U, P}, S, {S, L, U, P}},
+        {"lighting behind the settings", {L, S}, L, {L, S}},
+        {"another state write", {S}, L, {S, L}},
+        {"profile switch after the copy", {S, QCMD_APPLY_PROFILE}, S, {S, QCMD_APPLY_PROFILE, S}},
+        {"load after the copy", {L, QCMD_LOAD_FROM_DEVICE}, L, {L, QCMD_LOAD_FROM_DEVICE, L}},
+        {"removal after the copy", {S, QCMD_DEVICE_REMOVED}, S, {S, QCMD_DEVICE_REMOVED, S}},
+        {"calibration after the copy", {S, QCMD_SET_CALIBRATION}, S, {S, QCMD_SET_CALIBRATION, S}},
+        {"key write after the copy", {P, QCMD_WRITE_KEYMAP}, P, {P, QCMD_WRITE_KEYMAP, P}},
+        {"copy after a key write", {QCMD_WRITE_KEYMAP, U, S}, U, {QCMD_WRITE_KEYMAP, U, S}},
+        {"wait-dialog write",
+         {QCMD_WRITE_KEYMAP},
+         QCMD_WRITE_KEYMAP,
+         {QCMD_WRITE_KEYMAP, QCMD_WRITE_KEYMAP}},
+        {"profile switch twice",
+         {QCMD_APPLY_PROFILE},
+         QCMD_APPLY_PROFILE,
+         {QCMD_APPLY_PROFILE, QCMD_APPLY_PROFILE}},
+    };
+    for (const Case& c : cases) {
+        CommandQueue queue;
+        for (const int code : c.waiting) queue.Push(code);
+        queue.Push(c.pushed);
+        std::vector<int> taken;
+        while (const std::optional<int> code = queue.Pop()) taken.push_back(*code);
+        EXPECT_EQ(taken, c.after) << c.what;
+    }
+    // What waits before a profile switch.
+    const std::pair<std::vector<int>, bool> before[] = {
+        {{}, false},
+        {{QCMD_APPLY_PROFILE}, true},
+        {{S, L, U, P, QCMD_APPLY_PROFILE, S}, true},
+        {{S, QCMD_WRITE_KEYMAP, QCMD_APPLY_PROFILE}, false},
+        {{S, L}, false},
+    };
+    for (const auto& [waiting, behind] : before) {
+        CommandQueue queue;
+        for (const int code : waiting) queue.Push(code);
+        EXPECT_EQ(queue.WaitsBehindStateWrites(QCMD_APPLY_PROFILE), behind) << waiting.size();
+    }
+    // A copy taken by the worker (under way) is not waiting: the code is queued again.
+    CommandQueue queue;
+    queue.Push(S);
+    ASSERT_EQ(queue.Pop(), S);
+    queue.Push(S);
+    EXPECT_EQ(queue.Pop(), S);
     EXPECT_TRUE(queue.Empty());
 }
 

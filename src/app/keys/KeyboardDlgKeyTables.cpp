@@ -80,6 +80,14 @@ void KeyboardDlg::WriteLayerKeyMapToDevice()
                                          AdvancedKeyPageProfile());
 }
 
+bool KeyboardDlg::ProfileSwitchWritesAll() const
+{
+    // What WriteProfileKeyMapsToDevice refuses without an exchange.
+    const uint32_t allLayers = (1u << kReadKeyLayers) - 1;
+    return KeyPageProfile() >= 1 && AdvancedKeyPageProfile() >= 1 &&
+           (keyTables.unreadLayers.load() & allLayers) == 0;
+}
+
 bool KeyboardDlg::WriteProfileKeyMapsToDevice()
 {
     return Transfer(keyTables).WriteProfileKeyMaps(KeyPageProfile(), AdvancedKeyPageProfile());

@@ -1067,10 +1067,12 @@ TEST_F(ProfilesProcessTest, EveryPageSwitchWritesTheDebugFlagOfThePageShown)
     size_t writes = settingsAfter(1).first;  // the load's write
     ASSERT_GE(writes, 1u);
     // The page shows its switch on but starts with the stored flag (off): off, then on again.
-    Send("click main 55 7");
-    Send("click main 291");
-    Send("click main 291");
-    writes += 3;
+    // Each write is waited for: one still waiting would take the next in.
+    for (const char* click : {"click main 55 7", "click main 291", "click main 291"}) {
+        Send(click);
+        ++writes;
+        ASSERT_EQ(settingsAfter(writes).first, writes) << click;
+    }
     ASSERT_EQ(debugBit(settingsAfter(writes).second), 1);
 
     const int others[] = {1, 2, 3, 6};
@@ -1912,3 +1914,75 @@ TEST_F(UnsentWritesProcessTest, AChangeRightBeforeTheEndReachesTheKeyboard)
 }
 
 }  // namespace
+
+// Quick page switches (the lighting, settings and performance pages taking turns, each click
+// sent at once after the last), with a lighting value and a setting changed among them: the
+// keyboard ends with the lighting and settings the window shows and the debug flag of the page
+// shown, from far fewer settings-block writes than the switches queue one by one (two for each
+// pass through the performance page, one for each entry into the lighting page).
+// (The switches are quick only where the program is not slowed down many times over: the test
+// stays out of the thread-sanitizer run, whose suites are named in scripts/test.)
+class PageSwitchProcessTest : public LightingProcessTest {};
+
+TEST_F(PageSwitchProcessTest, QuickPageSwitchesEndInFewWritesOfWhatTheWindowShows)
+{
+    const auto debugBit = [this] {
+        std::map<std::string, std::string> state = KeyboardState();
+        const std::string& block = state["settings"];
+        if (state["in-batch"] != "0" || block.size() != 64) return std::string("?");
+        return std::to_string((std::stoi(block.substr(14, 2), nullptr, 16) >> 3) & 1);
+    };
+    // The keyboard has taken every write: no request comes for a while (the performance and
+    // settings pages read nothing between the writes).
+    const auto waitForQuiet = [this] {
+        size_t seen = SIZE_MAX;
+        for (const auto end = std::chrono::steady_clock::now() + kTimeout;
+             std::chrono::steady_clock::now() < end;) {
+            std::map<std::string, std::string> state = KeyboardState();
+            const size_t count = std::stoul(state["requests"]);
+            if (count == seen && state["in-batch"] == "0") return;
+            seen = count;
+            std::this_thread::sleep_for(1500ms);
+        }
+        ADD_FAILURE() << "the keyboard never went quiet";
+    };
+    ShowLightingPage();
+    Send(Mode(7));  // mode 6 with its defaults
+    ASSERT_EQ(WaitForLighting("066400000100FF0000"), "066400000100FF0000");
+    // The performance page's debug flag stored on (the switch shows on, the flag starts off).
+    Send("click main 55 7");
+    Send("click main 291");
+    Send("click main 291");
+    ASSERT_EQ(WaitForValue(debugBit, "1"), "1");
+    waitForQuiet();
+    ASSERT_TRUE(vkb::SendControl(socket_, "clear-log"));
+
+    constexpr int kLighting = 4, kSettings = 6, kPerformance = 7;
+    const int pages[] = {kLighting, kSettings, kPerformance};
+    constexpr int kSwitches = 60;
+    for (int i = 0; i < kSwitches; ++i) {
+        Send("click main 55 " + std::to_string(pages[i % 3]));
+        if (i == kSwitches / 2) {
+            Send("click main 156");  // speed: the middle level, 2
+            Send("click main 158");  // direction: right
+        } else if (i == kSwitches / 2 + 1) {
+            Send("pick 50 2");  // tick rate 2
+        }
+    }
+    waitForQuiet();
+    EXPECT_EQ(debugBit(), "1") << "the performance page is shown";
+    EXPECT_EQ(Lighting(), "066402010100FF0000");
+    Send("settings");
+    const std::optional<std::string> shown = program_->WaitForLine("settings ", kTimeout);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_NE(shown->find("tick_rate=2"), std::string::npos) << *shown;
+    EXPECT_EQ(HeldBlockBytes(KeyboardState()["settings"]), BlockBytesOf(SettingsOfReport(*shown)));
+    const int writes = RequestCounts()["06"];
+    EXPECT_GE(writes, 1);
+    EXPECT_LE(writes, kSwitches / 3) << "the switches alone queue " << kSwitches << " one by one";
+
+    // Off the performance page, the flag goes off.
+    Send("click main 55 " + std::to_string(kSettings));
+    waitForQuiet();
+    EXPECT_EQ(debugBit(), "0");
+}

@@ -121,12 +121,14 @@ TEST_F(SettingsPageTest, KeyboardSettingsEndInTheSettingsBlockAndComeBackOnLoad)
     CreateWindow();
     ASSERT_TRUE(Drain());
     ASSERT_TRUE(dlg->connection.deviceOpened.load());
-    Pick(kTickRateCombo, 2);     // data 2
-    Pick(kDebounceCombo, 1);     // data 1
-    Pick(kReportRateCombo, 3);   // data 4
-    Pick(kTachyonModeCombo, 1);  // data 1
-    EXPECT_EQ(TakeQueue(), (std::vector<int>{QCMD_WRITE_SETTINGS, QCMD_WRITE_SETTINGS,
-                                             QCMD_WRITE_SETTINGS, QCMD_WRITE_SETTINGS}));
+    // Each choice queues the settings write (a copy still waiting would take it in).
+    for (const auto& [combo, index] : {std::pair{kTickRateCombo, 2},        // data 2
+                                       std::pair{kDebounceCombo, 1},        // data 1
+                                       std::pair{kReportRateCombo, 3},      // data 4
+                                       std::pair{kTachyonModeCombo, 1}}) {  // data 1
+        Pick(combo, index);
+        EXPECT_EQ(TakeQueue(), std::vector<int>{QCMD_WRITE_SETTINGS}) << combo;
+    }
     EXPECT_EQ(Config(L"tick_rate"), L"2");
     EXPECT_EQ(Config(L"debounce_level"), L"1");
     EXPECT_EQ(Config(L"reporte_rate"), L"4");
@@ -223,10 +225,11 @@ TEST_F(SettingsPageTest, KeyLocksAreStoredAndComeBackOnLoad)
     EXPECT_FALSE(Checked(kSetAltTabSwitch));
     EXPECT_TRUE(Checked(kSetAltF4Switch));
     Click(kSetAltF4Switch);
+    EXPECT_EQ(TakeQueue(), std::vector<int>{QCMD_WRITE_SETTINGS});
     Click(kSetAltTabSwitch);
+    EXPECT_EQ(TakeQueue(), std::vector<int>{QCMD_WRITE_SETTINGS});
     EXPECT_EQ(Config(L"disable_altf4"), L"0");
     EXPECT_EQ(Config(L"disable_alttab"), L"1");
-    EXPECT_EQ(TakeQueue(), (std::vector<int>{QCMD_WRITE_SETTINGS, QCMD_WRITE_SETTINGS}));
 }
 
 TEST_F(SettingsPageTest, StartupAndCloseChoicesEndInTheRegistryFileAndTheAutostartEntry)
