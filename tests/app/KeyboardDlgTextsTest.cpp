@@ -56,10 +56,10 @@ TEST_F(KeyboardDlgTextsTest, LanguageChangeRelabelsFrameTabsAndSettingsPage)
         EXPECT_EQ(Read(Control(text.id), text), text.english);
     }
     // Fixed texts are not language texts; the model's name waits for a keyboard.
-    EXPECT_EQ(Control(334)->GetTitle(), L"");
-    EXPECT_EQ(Control(336)->GetTitle(), L"V1.0.0.2 (2025-11-25)");
+    EXPECT_EQ(Control(MainId::kSetDeviceName)->GetTitle(), L"");
+    EXPECT_EQ(Control(MainId::kSetSoftwareVersion)->GetTitle(), L"V1.0.0.2 (2025-11-25)");
 
-    auto* tabs = ControlAs<MUI::MTabCtrl>(55);
+    auto* tabs = ControlAs<MUI::MTabCtrl>(MainId::kTabCtrl);
     tabs->InsertItem(99, L"own caption", L"", nullptr);
     tabs->SetCurSel(3);
 
@@ -76,27 +76,29 @@ TEST_F(KeyboardDlgTextsTest, LanguageChangeRelabelsFrameTabsAndSettingsPage)
     EXPECT_EQ(tabs->GetItemCaption(6), L"own caption");
     // Re-labelling keeps selections and state.
     EXPECT_EQ(tabs->GetCurSel(), 3);
-    EXPECT_EQ(ControlAs<MUI::MComboBox>(52)->GetTitle(), L"Z80");
-    EXPECT_EQ(Control(334)->GetTitle(), L"");
+    EXPECT_EQ(ControlAs<MUI::MComboBox>(MainId::kReportRateCombo)->GetTitle(), L"Z80");
+    EXPECT_EQ(Control(MainId::kSetDeviceName)->GetTitle(), L"");
 }
 
 TEST_F(KeyboardDlgTextsTest, KeyPaletteNamesItsDisableKeyAndMediaTilesInTheLanguage)
 {
     KeyboardDlg& dlg = Build();
     const auto disableName = [this] {
-        for (const auto& item : ControlAs<MUI::KeyFuncControl>(98)->GetItems())
+        for (const auto& item :
+             ControlAs<MUI::KeyFuncControl>(KeyPageId::kKeyFunctions)->GetItems())
             if (item.values[1] == MUI::KeyFuncControl::kDisableUsage) return item.name;
         return std::wstring(L"(none)");
     };
     EXPECT_EQ(disableName(), L"E860");
     // The media tab is open while the language changes: its tiles follow at once.
-    ControlAs<MUI::KeyTypeTab>(97)->SetCurTab(1);
+    ControlAs<MUI::KeyTypeTab>(KeyPageId::kTypeTab)->SetCurTab(1);
     dlg.BuildKeyValuePalette(1);
-    EXPECT_EQ(ControlAs<MUI::KeyValueList2>(99)->GetItems().at(0).caption, L"E840");
+    EXPECT_EQ(ControlAs<MUI::KeyValueList2>(KeyPageId::kKeyValues)->GetItems().at(0).caption,
+              L"E840");
     CurrentLanguageId = 2052;
     dlg.ApplyLanguageTexts();
     EXPECT_EQ(disableName(), L"Z860");
-    const auto tiles = ControlAs<MUI::KeyValueList2>(99)->GetItems();
+    const auto tiles = ControlAs<MUI::KeyValueList2>(KeyPageId::kKeyValues)->GetItems();
     ASSERT_EQ(tiles.size(), 20u);
     EXPECT_EQ(tiles[0].caption, L"Z840");
     EXPECT_EQ(tiles[19].caption, L"Z859");
@@ -111,7 +113,7 @@ TEST_F(KeyboardDlgTextsTest, CloseTooltipSaysExitOnlyWhenExitModeIsTwo)
         SCOPED_TRACE(mode);
         SetRegString(L"exit_mode", mode);
         dlg.ApplyLanguageTexts();
-        EXPECT_EQ(Control(35)->GetTooltip(), tooltip);
+        EXPECT_EQ(Control(MainId::kCloseButton)->GetTooltip(), tooltip);
     }
 }
 
@@ -121,10 +123,11 @@ TEST_F(KeyboardDlgTextsTest, MissingLanguageFileGivesTheBuiltInEnglishTexts)
     KeyboardDlg& dlg = Build();
     CurrentLanguageId = 1041;
     dlg.ApplyLanguageTexts();
-    EXPECT_EQ(Control(69)->GetTitle(), L"No keyboard detected. Please connect your keyboard.");
-    EXPECT_EQ(ControlAs<MUI::MTabCtrl>(55)->GetItemCaption(0), L"Keymap");
-    EXPECT_EQ(ControlAs<MUI::MComboBox>(50)->GetItemCount(), 3);
-    EXPECT_EQ(ControlAs<MUI::MComboBox>(50)->GetItemData(2), 2);
+    EXPECT_EQ(Control(MainId::kStatusText)->GetTitle(),
+              L"No keyboard detected. Please connect your keyboard.");
+    EXPECT_EQ(ControlAs<MUI::MTabCtrl>(MainId::kTabCtrl)->GetItemCaption(0), L"Keymap");
+    EXPECT_EQ(ControlAs<MUI::MComboBox>(MainId::kTickRateCombo)->GetItemCount(), 3);
+    EXPECT_EQ(ControlAs<MUI::MComboBox>(MainId::kTickRateCombo)->GetItemData(2), 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/CUIMessageBox.h"
 #include "app/KeyboardDlg.h"
 #include "app/Language.h"
+#include "app/profiles/ProfileControls.h"
 #include "keys/SwitchPerformanceTables.h"
 #include "platform/mui/CSwitchButton.h"
 #include "platform/mui/KeyStrokeCtrl.h"
@@ -19,10 +20,6 @@ namespace {
 
 using namespace PerfPageId;
 
-// A second id that marks every key.
-constexpr unsigned kSelectAllToo = 281;
-constexpr int kProfileActionFirst = 101;
-constexpr int kProfileActionLast = 103;
 constexpr int kNoKeyText = 1601;
 constexpr int kNoKeyCaption = 1600;
 constexpr int kNoKeyMessage = 272;
@@ -138,7 +135,7 @@ void KeyboardDlg::OnPerfPresetSelected()
 {
     if (perfPage.presetCombo == nullptr) return;
     const int choice = perfPage.presetCombo->GetCurData();
-    if (choice >= kProfileActionFirst && choice <= kProfileActionLast) {
+    if (choice >= ProfileControlId::kMenuAdd && choice <= ProfileControlId::kMenuRename) {
         OnCustomKeyMenuCommand(choice);
         return;
     }

@@ -31,9 +31,11 @@ constexpr MUI::ARGB kPanelColor = 0xFFF5F5F5;
 
 // 330, 331 and 332 (listed with this page) are the settings page's heading, built there.
 constexpr unsigned kAreas[] = {266, 268, 270, 271, 287, 300, 306, 312};
-constexpr unsigned kPictures[] = {267, 273, 276};
-constexpr unsigned kTexts[] = {269, 274, 275, 279, 284, 288, 290, 292, 295, 296, 298, 301,
-                               303, 304, 307, 309, 310, 313, 315, 316, 318, 319, 321, 322};
+constexpr unsigned kPictures[] = {267, kKeyboardBackground, 276};
+constexpr unsigned kTexts[] = {269, 274, 275,         279, 284, 288,           290,
+                               292, 295, 296,         298, 301, 303,           kCombinedLabel,
+                               307, 309, kPressLabel, 313, 315, kReleaseLabel, 318,
+                               319, 321, 322};
 
 // Captions and tooltips (0: none).
 constexpr struct {
