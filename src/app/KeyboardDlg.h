@@ -623,7 +623,8 @@ public:
     void ReadKeyPerfFromDevice(int profile);
     // True when the keyboard is owed the performance table, which is then not read.
     bool KeyPerfOwed();
-    // After a profile switch on the keyboard: the kept device profile's table into profile.
+    // After a profile switch on the keyboard: the keyboard's one performance table, read at
+    // the device profile's address, into profile.
     void ReadProfileKeyPerf(int profile);
     void WriteKeyPerfToDevice();
     void WriteSettingsToDevice();

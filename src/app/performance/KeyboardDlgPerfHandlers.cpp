@@ -23,10 +23,10 @@ using namespace PerfPageId;
 constexpr int kNoKeyText = 1601;
 constexpr int kNoKeyCaption = 1600;
 constexpr int kNoKeyMessage = 272;
-constexpr int kResetActuationValue = 26;
+constexpr int kResetActuationValue = 26;  // slider steps
 constexpr int kDefaultSwitchType = 3;
 constexpr int kBottomRapidTriggerValue = 10;
-constexpr const wchar_t* kDefaultDeadZone = L"12";
+constexpr const wchar_t* kDefaultDeadZone = L"12";  // slider steps
 
 bool SwitchOn(const MUI::CSwitchButton* button) { return button != nullptr && button->GetCheck(); }
 
