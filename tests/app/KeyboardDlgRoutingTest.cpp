@@ -15,8 +15,8 @@ namespace {
 using namespace std::chrono_literals;
 using apptest::MainWindowTest;
 
-constexpr unsigned kCloseButton = 35;
-constexpr unsigned kTabControl = 55;
+constexpr unsigned kCloseButton = MainId::kCloseButton;
+constexpr unsigned kTabControl = MainId::kTabCtrl;
 // Tab indexes in the tab order 1, 7, 2, 3, 4, 6.
 constexpr int kKeysTab = 0;
 constexpr int kPerformanceTab = 1;

@@ -23,6 +23,7 @@ namespace PerfPageId {
 
 inline constexpr unsigned kFirst = 266;
 inline constexpr unsigned kLast = 329;
+inline constexpr unsigned kHeading = 269;             // MText 52
 inline constexpr unsigned kKeyboard = 272;            // KeyboardCtrl, marked keys
 inline constexpr unsigned kKeyboardBackground = 273;  // MPicture, placed by the model handling
 inline constexpr unsigned kProfileCombo = 277;        // MComboBox, item data = profile
@@ -38,6 +39,7 @@ inline constexpr unsigned kDebugSwitch = 291;         // CSwitchButton, release-
 inline constexpr unsigned kDeadZoneSwitch = 293;      // CSwitchButton
 inline constexpr unsigned kResetActuation = 294;      // MButton
 inline constexpr unsigned kRapidTriggerSwitch = 297;  // CSwitchButton
+inline constexpr unsigned kSeparateText = 298;        // MText 514, beside the separate switch
 inline constexpr unsigned kSeparateSwitch = 299;      // CSwitchButton, separate press/release
 inline constexpr unsigned kResetCombined = 302;       // CImageButton
 inline constexpr unsigned kCombinedLabel = 304;       // MText, distance
@@ -58,8 +60,8 @@ inline constexpr unsigned kResetRapidTrigger = 329;   // MButton
 
 // The rapid-trigger group (without the rapid-trigger switch itself), the combined-slider
 // group and the press/release group.
-inline constexpr unsigned kRapidTriggerGroup[] = {296, 298, kSeparateSwitch,
-                                                  318, 319, kContinuousSwitch};
+inline constexpr unsigned kRapidTriggerGroup[] = {296, kSeparateText, kSeparateSwitch,
+                                                  318, 319,           kContinuousSwitch};
 inline constexpr unsigned kCombinedGroup[] = {
     300, 301, kResetCombined, 303, kCombinedLabel, kCombinedSlider};
 inline constexpr unsigned kSeparateGroup[] = {

@@ -45,7 +45,7 @@ protected:
     void ChooseMusic()
     {
         dlg->lightPage.modeList->SelectData(128);
-        dlg->OnMessage(151, MUI::kNotifyClick, 0);
+        dlg->OnMessage(LightPageId::kModeList, MUI::kNotifyClick, 0);
     }
     // The window on `daemon`'s sound, in the music mode and listening.
     void OpenListening(const testsupport::PulseDaemon& daemon)
@@ -144,13 +144,13 @@ TEST_F(KeyboardDlgMusicTest, ControlsStoreTheirLevelsAndTellTheVisualizer)
     EXPECT_EQ(backBrightness->GetLevel(), kMusicLevelMax);
 
     amplitude->SetLevel(3);
-    dlg->OnMessage(209, MUI::kNotifyClick, 0);
+    dlg->OnMessage(LightPageId::kMusicAmplitude, MUI::kNotifyClick, 0);
     backBrightness->SetLevel(0);
-    dlg->OnMessage(213, MUI::kNotifyClick, 0);
+    dlg->OnMessage(LightPageId::kMusicBackBrightness, MUI::kNotifyClick, 0);
     foreground->SelectData(7);
-    dlg->OnMessage(207, MUI::kNotifyClick, 0);
+    dlg->OnMessage(LightPageId::kMusicForeground, MUI::kNotifyClick, 0);
     background->SelectData(9);
-    dlg->OnMessage(211, MUI::kNotifyClick, 0);
+    dlg->OnMessage(LightPageId::kMusicBackground, MUI::kNotifyClick, 0);
     EXPECT_EQ(dlg->visualizer->GetGain(), 500);
     EXPECT_EQ(dlg->visualizer->GetBackgroundBrightness(), 0);
     EXPECT_EQ(dlg->visualizer->GetForegroundMode(), 7);
@@ -168,7 +168,7 @@ TEST_F(KeyboardDlgMusicTest, ControlsStoreTheirLevelsAndTellTheVisualizer)
     EXPECT_TRUE(dlg->visualizer->GetAnalysis());
     EXPECT_TRUE(dlg->GetControl(LightPageId::kMusicForeground)->IsVisible());
     dlg->lightPage.modeList->SelectData(1);
-    dlg->OnMessage(151, MUI::kNotifyClick, 0);
+    dlg->OnMessage(LightPageId::kModeList, MUI::kNotifyClick, 0);
     EXPECT_FALSE(dlg->visualizer->GetAnalysis());
     EXPECT_FALSE(dlg->GetControl(LightPageId::kMusicForeground)->IsVisible());
 }

@@ -46,10 +46,10 @@ using profiletest::FillProfile;
 using profiletest::ProfileRows;
 
 constexpr int kSource = 2;
-constexpr unsigned kKeyImport = 93;
-constexpr unsigned kKeyExport = 94;
-constexpr unsigned kPerfImport = 282;
-constexpr unsigned kPerfExport = 283;
+constexpr unsigned kKeyImport = KeyPageId::kImportProfile;
+constexpr unsigned kKeyExport = KeyPageId::kExportProfile;
+constexpr unsigned kPerfImport = PerfPageId::kImportProfile;
+constexpr unsigned kPerfExport = PerfPageId::kExportProfile;
 constexpr int kLightOff = 255;
 
 std::string ReadBytes(const fs::path& path)
