@@ -56,12 +56,12 @@ TEST_F(KeyPageAssignTest, PaletteTabsSwapTheListsAndRebuildTheTiles)
     MacroStepRecord step;
     step.macro_id = 2;
     for (int i = 0; i < 3; ++i) db().InsertMacroStep(step);
-    Control<MUI::MPicture>(73).SetVisible(true);
+    Control<MUI::MPicture>(KeyPageId::kMousePictureFirst + 3).SetVisible(true);
 
     ShowTab(5);
     EXPECT_FALSE(Functions().IsVisible());
     EXPECT_TRUE(Values().IsVisible());
-    EXPECT_FALSE(Control<MUI::MPicture>(73).IsVisible());
+    EXPECT_FALSE(Control<MUI::MPicture>(KeyPageId::kMousePictureFirst + 3).IsVisible());
     EXPECT_FALSE(Control<MUI::MPicture>(KeyPageId::kPaletteBackground).IsVisible());
     EXPECT_TRUE(Control<MUI::MPicture>(KeyPageId::kPaletteBackground2).IsVisible());
     const auto tiles = Values().GetItems();

@@ -158,7 +158,7 @@ TEST_F(KeyboardDlgLightPageTest, ValueHandlersEndInTheSettingsBlock)
     Notify(LightPageId::kBrightness);
     Page().speed->SetLevel(1);
     Notify(LightPageId::kSpeed);
-    Notify(158);  // right: direction 1
+    Notify(LightPageId::kDirectionPairs[0][0]);  // right: direction 1
     Send();
     EXPECT_EQ(KeyboardLighting(), (Lighting{6, 2, 3, 1, 1, 0, 255, 0, 0}));
 
@@ -167,7 +167,7 @@ TEST_F(KeyboardDlgLightPageTest, ValueHandlersEndInTheSettingsBlock)
     Send();
     EXPECT_EQ(KeyboardLighting(), (Lighting{6, 2, 3, 1, 0, 0, 255, 0, 0}));
     EXPECT_EQ(Page().rgbEdits[0]->GetTitle(), L"255");
-    Notify(188);  // 122, 7, 255
+    Notify(LightPageId::kFirstColorButton + 14);  // 122, 7, 255
     Send();
     EXPECT_EQ(KeyboardLighting(), (Lighting{6, 2, 3, 1, 0, 0, 122, 7, 255}));
     EXPECT_EQ(Page().palette->GetColor(), MUI::MakeColorRef(122, 7, 255))
@@ -176,14 +176,14 @@ TEST_F(KeyboardDlgLightPageTest, ValueHandlersEndInTheSettingsBlock)
     EXPECT_EQ(Page().rgbEdits[1]->GetTitle(), L"255");
     Type(171, L"-5");
     EXPECT_EQ(Page().rgbEdits[0]->GetTitle(), L"0");
-    Notify(159);  // left: direction 0
+    Notify(LightPageId::kDirectionPairs[0][1]);  // left: direction 0
     Send();
     EXPECT_EQ(KeyboardLighting(), (Lighting{6, 2, 3, 0, 0, 0, 0, 255, 255}));
     EXPECT_EQ(Row(6).color_value, 0xFFFF00);
 
     // A colour choice clears a ticked box.
     Flip(Page().colorful, true);
-    Notify(176);  // 255, 5, 5
+    Notify(LightPageId::kFirstColorButton + 2);  // 255, 5, 5
     Send();
     EXPECT_FALSE(Page().colorful->GetCheck());
     EXPECT_EQ(KeyboardLighting(), (Lighting{6, 2, 3, 0, 0, 0, 255, 5, 5}));
@@ -238,7 +238,7 @@ TEST_F(KeyboardDlgLightPageTest, SwitchedOffAModeChosenThenOnShowsThatMode)
     Send();
     EXPECT_EQ(KeyboardLighting()[0], 7);
     EXPECT_EQ(Config(L"enable_light"), L"1");
-    EXPECT_TRUE(Shown(160));
+    EXPECT_TRUE(Shown(LightPageId::kDirectionPairs[1][0]));
 
     // A reload keeps it all.
     dlg->LoadLightModes();
@@ -254,13 +254,13 @@ TEST_F(KeyboardDlgLightPageTest, PaintedKeysAndPresetsReachTheUserColours)
     EXPECT_EQ(KeyboardLighting()[0], 0);
     EXPECT_TRUE(Page().keyboard->GetUserColorMode());
 
-    Notify(LightPageId::kSelectAll);  // every key
-    Notify(186);                      // white
+    Notify(LightPageId::kSelectAll);              // every key
+    Notify(LightPageId::kFirstColorButton + 12);  // white
     Send();
     EXPECT_EQ(UserColor(kKeyEsc), (std::array<uint8_t, 3>{255, 255, 255}));
     Notify(LightPageId::kSelectNone);  // none
     Page().keyboard->SetKeyCheck(kKeyA, true);
-    Notify(176);  // 255, 5, 5
+    Notify(LightPageId::kFirstColorButton + 2);  // 255, 5, 5
     Send();
     EXPECT_EQ(UserColor(kKeyA), (std::array<uint8_t, 3>{255, 5, 5}));
     EXPECT_EQ(UserColor(kKeyS), (std::array<uint8_t, 3>{255, 255, 255}));
