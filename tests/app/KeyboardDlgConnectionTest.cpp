@@ -212,7 +212,12 @@ TEST_F(KeyboardDlgConnectionTest, AKeyboardThatMayNotBeOpenedIsToldWithTheRulesC
     EXPECT_FALSE(dlg->connection.deviceFound.load());
     EXPECT_EQ(dlg->connection.statusTextId.load(), 822);
     const std::wstring command = UdevRuleCommand(GetModuleFolder());
-    EXPECT_EQ(dlg->ui.statusTitle->GetTitle(), GetLanString(822) + L"\n" + command);
+    EXPECT_EQ(dlg->ui.statusTitle->GetTitle(), GetLanString(822));
+    EXPECT_TRUE(dlg->ui.ruleCommand->IsVisible());
+    std::wstring shown = command;
+    for (size_t at = shown.find(L"&& "); at != std::wstring::npos; at = shown.find(L"&& ", at))
+        shown.replace(at += 2, 1, L"\n");
+    EXPECT_EQ(dlg->ui.ruleCommand->GetTitle(), shown);
     // The command names the copy of the rule that comes with the program's files.
     EXPECT_NE(command.find(L"install -m 644 \"" + GetModuleFolder() +
                            L"udev/70-tolvenic.rules\" "
