@@ -222,12 +222,11 @@ void ReportLayout(KeyboardDlg& window)
     std::fflush(stdout);
 }
 
-// "owners COUNT", then one "owner\tNAME\tKIND\tOWNER\tID\tTITLE" line per top-level window on
-// screen (tab-separated; a line break of the title as \n).
+// "owners COUNT", then one "owner\tNAME\tKIND\tOWNER\tID\tTITLE" line per window on screen
+// (tab-separated; a line break of the title as \n).
 void ReportOwners()
 {
-    std::vector<MUI::ShownWindow> shown = MUI::GetShownWindows();
-    std::erase_if(shown, [](const MUI::ShownWindow& w) { return w.kind == "child"; });
+    const std::vector<MUI::ShownWindow> shown = MUI::GetShownWindows();
     std::printf("owners %zu\n", shown.size());
     for (const MUI::ShownWindow& w : shown) {
         std::string title = text::WideToUtf8(w.title);

@@ -39,10 +39,10 @@
 //                              windows such as the advanced-key editor) and the work area of
 //                              its screen
 //   owners                     prints "owners N" and N tab-separated lines "owner NAME KIND
-//                              OWNER ID TITLE": every top-level window on screen, its kind
-//                              (window, dialog, tool, popup), the name of the window it belongs
-//                              to (empty for none), its native id (the X11 window) and the title
-//                              the desktop shows
+//                              OWNER ID TITLE": every window on screen, its kind (window,
+//                              dialog, tool, popup; child for a child window), the name of the
+//                              window it belongs to (empty for none), its native id (the X11
+//                              window) and the title the desktop shows
 //   lists                      prints "lists ID ...": the drop-down boxes of the main window
 //                              that are shown and enabled
 //   profiles                   prints "profiles active=A current=C selected=S items=ID:NAME|...

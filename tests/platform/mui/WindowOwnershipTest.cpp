@@ -1,0 +1,101 @@
+// What the desktop is told of each kind of top-level window: a popup made with a parent belongs
+// to the parent's top-level window (also when the parent is a child window, such as an editor
+// inside the main window), as an owned dialog or, with the tool-window style, a tool window; a
+// tool window without a parent still is one; and every window shows the program's name until it
+// sets a title of its own, while the program keeps finding it by its name.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <QWindow>
+#include <memory>
+#include <string>
+
+#include "ControlHarness.h"
+#include "platform/mui/MDialog.h"
+#include "platform/mui/Manager.h"
+#include "platform/mui/UiThread.h"
+#include "platform/mui/WindowServices.h"
+
+namespace {
+
+enum class Parent { kNone, kMain, kEditor };
+
+struct Case {
+    const wchar_t* name;
+    Parent parent;
+    unsigned exStyle;
+    Qt::WindowType type;
+    bool owned;  // by the main window
+};
+
+const Case kCases[] = {
+    {L"KeyTestDlg", Parent::kMain, 0, Qt::Dialog, true},
+    {L"CustomKeyDKSTipsDlg", Parent::kEditor, 0, Qt::Dialog, true},
+    {L"CustomKeyStrokeDlg", Parent::kEditor, 0, Qt::Dialog, true},
+    {L"MessageBox", Parent::kMain, WS_EX_TOOLWINDOW, Qt::Tool, true},
+    {L"Menu Window", Parent::kEditor, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, Qt::Tool, true},
+    {L"UpdateTipDlg", Parent::kNone, WS_EX_TOOLWINDOW, Qt::Tool, false},
+    {L"Alone", Parent::kNone, 0, Qt::Window, false},
+};
+
+class WindowOwnershipTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MUI::EnsureApplication();
+        MUI::Manager::SetDeviceName(L"Tolvenic");
+    }
+    void TearDown() override
+    {
+        MUI::Manager::SetDeviceName(L"");
+        muitest::Pump();
+    }
+};
+
+TEST_F(WindowOwnershipTest, PopupsBelongToTheTopLevelWindowOfTheirParent)
+{
+    MUI::MDialog main, editor;
+    const HWND mainHwnd =
+        main.Create(nullptr, L"Tolvenic", WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, 800, 600});
+    const HWND editorHwnd = editor.Create(mainHwnd, L"CustomKeyDKSDlg", WS_CHILD | WS_VISIBLE, 0,
+                                          RECT{10, 300, 700, 590});
+    main.ShowWindow(SW_SHOW);
+    editor.ShowWindow(SW_SHOW);
+    muitest::Pump();
+    for (const Case& c : kCases) {
+        const std::string what = QString::fromWCharArray(c.name).toStdString();
+        const HWND parent = c.parent == Parent::kMain     ? mainHwnd
+                            : c.parent == Parent::kEditor ? editorHwnd
+                                                          : nullptr;
+        auto popup = std::make_unique<MUI::MDialog>();
+        ASSERT_NE(popup->Create(parent, c.name, WS_POPUP, c.exStyle, RECT{100, 100, 300, 200}),
+                  nullptr)
+            << what;
+        popup->ShowWindow(SW_SHOW);
+        muitest::Pump();
+        QWidget* widget = popup->GetWidget();
+        ASSERT_TRUE(widget != nullptr && widget->isWindow() && widget->windowHandle()) << what;
+        EXPECT_EQ(widget->windowType(), c.type) << what;
+        EXPECT_TRUE(widget->windowFlags().testFlag(Qt::FramelessWindowHint)) << what;
+        EXPECT_EQ(widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+                  (c.exStyle & WS_EX_TOPMOST) != 0)
+            << what;
+        EXPECT_EQ(widget->windowHandle()->transientParent(),
+                  c.owned ? main.GetWidget()->windowHandle() : nullptr)
+            << what;
+
+        // The program's name is shown; a title of the window's own replaces it, and the window
+        // is still found by its name.
+        EXPECT_EQ(widget->windowTitle(), QStringLiteral("Tolvenic")) << what;
+        popup->SetWindowTitle(L"Shown title");
+        ASSERT_TRUE(muitest::PumpUntil([&] { return widget->windowTitle() == "Shown title"; }))
+            << what;
+        EXPECT_EQ(popup->GetWindowTitle(), L"Shown title");
+        EXPECT_EQ(popup->GetWindowName(), c.name);
+        EXPECT_EQ(MUI::FindWindow(L"MWindow", c.name), popup->GetHWND()) << what;
+        EXPECT_EQ(MUI::FindWindow(L"MWindow", L"Shown title"), nullptr) << what;
+        popup->DestroyWindow();
+    }
+}
+
+}  // namespace
