@@ -286,7 +286,7 @@ void MWindow::SetWindowTitle(std::wstring_view title)
         if (!core_->hwnd) return;
         core_->title = std::wstring(title);
     }
-    PostToUiThread([weak = std::weak_ptr<WindowCore>(core_)] {
+    const auto apply = [weak = std::weak_ptr<WindowCore>(core_)] {
         auto core = weak.lock();
         if (!core || !core->widget) return;
         QString text;
@@ -295,7 +295,13 @@ void MWindow::SetWindowTitle(std::wstring_view title)
             text = QString::fromStdWString(core->title);
         }
         core->widget->setWindowTitle(text);
-    });
+    };
+    // On the UI thread at once, so that a window titled while it is built comes on screen with
+    // its title.
+    if (IsUiThread())
+        apply();
+    else
+        PostToUiThread(apply);
 }
 
 std::wstring MWindow::GetWindowTitle() const
