@@ -19,8 +19,12 @@
 #include <vector>
 
 #include "app/ChildProgram.h"
+#include "app/MainWindowControls.h"
 #include "app/ProgramProcessFixture.h"
 #include "app/ProgramStates.h"
+#include "app/advanced_keys/AdvKeyPageControls.h"
+#include "app/keys/KeyPageControls.h"
+#include "keys/AdvKeyEditorIds.h"
 #include "platform/os/SingleInstance.h"
 
 namespace {
@@ -33,23 +37,18 @@ constexpr auto kTimeout = apptest::kProgramTimeout;
 constexpr auto kPopupTimeout = std::chrono::seconds(20);
 constexpr const char* kMain = "Tolvenic";
 
-// Pages by their tab; controls as in the popup placement test.
-constexpr unsigned kTabs = 55;
-constexpr unsigned kKeyPageProfileMenu = 88;
+// The controls clicked, by the program's own ids: the pages' tabs and the key page's profile
+// menu, the advanced-key page's type buttons and key view, the editor's next, cancel,
+// explanation buttons and its DKS grid (whose travel-point cell opens the stroke picker), the
+// settings page's factory reset and key tester.
+constexpr unsigned kTabs = MainId::kTabCtrl;
 constexpr int kAdvancedKeyPage = 2;
 constexpr int kSettingsPage = 6;
-constexpr unsigned kDksButton = 123;
-constexpr unsigned kOksButton = 128;
-constexpr unsigned kAdvancedKeyView = 104;
+constexpr unsigned kDksButton = AdvKeyPageId::kFirstTypeButton;
+constexpr unsigned kOksButton = AdvKeyPageId::kLastTypeButton;
 constexpr int kKeyA = 0x04;
 constexpr const char* kEditor = "CustomKeyDKSDlg";
-constexpr unsigned kEditorNext = 36;
-constexpr unsigned kEditorReset = 37;
-constexpr unsigned kEditorTips = 40;
-constexpr unsigned kEditorGrid = 42;
 constexpr int kFirstTravelPoint = 4;
-constexpr unsigned kKeyTester = 385;
-constexpr unsigned kFactoryReset = 357;
 // English texts of the titles: the key tester, the DKS explanations, the stroke picker, the
 // caption of the box asking for a key, the factory reset's question.
 constexpr int kKeyTestTitle = 800;
@@ -245,7 +244,8 @@ TEST_P(PopupOwnershipProcessTest, PopupsAreOwnedTitledAndAnswerTheirKeys)
     EXPECT_EQ(start.at(kMain).owner, "");
     EXPECT_EQ(start.at(kMain).title, kMain);
 
-    CheckOwned("click main " + std::to_string(kKeyPageProfileMenu), "Menu Window", "tool", kMain);
+    CheckOwned("click main " + std::to_string(KeyPageId::kProfileMenu), "Menu Window", "tool",
+               kMain);
     Press("escape", "Menu Window");
 
     // The advanced-key editor of a DKS key, its explanations and its stroke picker; they are
@@ -254,18 +254,19 @@ TEST_P(PopupOwnershipProcessTest, PopupsAreOwnedTitledAndAnswerTheirKeys)
     Send(ShowPage(kAdvancedKeyPage));
     Send("click main " + std::to_string(kDksButton));
     WaitFor(kEditor);
-    Send("click main " + std::to_string(kAdvancedKeyView) + " " + std::to_string(kKeyA));
-    Send(editor + std::to_string(kEditorNext));
-    const std::string tips = editor + std::to_string(kEditorTips);
+    Send("click main " + std::to_string(AdvKeyPageId::kKeyboard) + " " + std::to_string(kKeyA));
+    Send(editor + std::to_string(AdvKeyEditorId::kNext));
+    const std::string tips = editor + std::to_string(AdvKeyEditorId::kTips);
     for (const char* key : {"return", "enter", "escape"}) {
         CheckOwned(tips, "CustomKeyDKSTipsDlg", "dialog", LanguageText(kAboutDks));
         Press(key, "CustomKeyDKSTipsDlg");
     }
-    CheckOwned(editor + std::to_string(kEditorGrid) + " " + std::to_string(kFirstTravelPoint),
-               "CustomKeyStrokeDlg", "dialog", LanguageText(kStrokeTitle));
+    CheckOwned(
+        editor + std::to_string(AdvKeyEditorId::kDks) + " " + std::to_string(kFirstTravelPoint),
+        "CustomKeyStrokeDlg", "dialog", LanguageText(kStrokeTitle));
     Send("close CustomKeyStrokeDlg");
     WaitFor("CustomKeyStrokeDlg", false);
-    Send(editor + std::to_string(kEditorReset));
+    Send(editor + std::to_string(AdvKeyEditorId::kCancel));
     WaitFor(kEditor, false);
 
     // A notice: the OKS editor, which takes two keys, asked to go on with one. Return, Enter and
@@ -273,21 +274,21 @@ TEST_P(PopupOwnershipProcessTest, PopupsAreOwnedTitledAndAnswerTheirKeys)
     Send("click main " + std::to_string(kOksButton));
     WaitFor(kEditor);
     for (const char* key : {"return", "enter", "escape"}) {
-        CheckOwned(editor + std::to_string(kEditorNext), "MessageBox", "tool",
+        CheckOwned(editor + std::to_string(AdvKeyEditorId::kNext), "MessageBox", "tool",
                    LanguageText(kNoKeyCaption));
         Press(key, "MessageBox");
     }
-    Send(editor + std::to_string(kEditorReset));
+    Send(editor + std::to_string(AdvKeyEditorId::kCancel));
     WaitFor(kEditor, false);
 
     // A question: Return leaves it to the buttons, Escape answers No.
     Send(ShowPage(kSettingsPage));
-    CheckOwned("click main " + std::to_string(kFactoryReset), "MessageBox", "tool",
+    CheckOwned("click main " + std::to_string(MainId::kSetFactoryReset), "MessageBox", "tool",
                LanguageText(kResetCaption));
     Press("return", "MessageBox", false);
     Press("escape", "MessageBox");
 
-    CheckOwned("click main " + std::to_string(kKeyTester), "KeyTestDlg", "dialog",
+    CheckOwned("click main " + std::to_string(MainId::kSetKeyTestButton), "KeyTestDlg", "dialog",
                LanguageText(kKeyTestTitle));
     Send("close KeyTestDlg");
     WaitFor("KeyTestDlg", false);
