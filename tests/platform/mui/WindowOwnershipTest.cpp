@@ -5,8 +5,12 @@
 // sets a title of its own, while the program keeps finding it by its name.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -95,6 +99,78 @@ TEST_F(WindowOwnershipTest, PopupsBelongToTheTopLevelWindowOfTheirParent)
         EXPECT_EQ(MUI::FindWindow(L"MWindow", c.name), popup->GetHWND()) << what;
         EXPECT_EQ(MUI::FindWindow(L"MWindow", L"Shown title"), nullptr) << what;
         popup->DestroyWindow();
+    }
+}
+
+// The X11 properties that window managers and taskbars read. The test runs itself again on a
+// virtual X server (xvfb-run), where the windows are made and read back with xprop; skipped
+// without those tools.
+TEST_F(WindowOwnershipTest, TheXServerIsToldOwnersKindsAndTaskbarPlaces)
+{
+    if (QGuiApplication::platformName() != "xcb") {
+        if (std::system("command -v xvfb-run >/dev/null && command -v xprop >/dev/null") != 0)
+            GTEST_SKIP() << "no xvfb-run or xprop";
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        const int status = std::system(
+            ("xvfb-run -a env TV_TEST_QT_PLATFORM=xcb '" + self +
+             "' --gtest_filter=WindowOwnershipTest.TheXServerIsToldOwnersKindsAndTaskbarPlaces")
+                .c_str());
+        EXPECT_EQ(status, 0);
+        return;
+    }
+    MUI::MDialog main;
+    const HWND mainHwnd =
+        main.Create(nullptr, L"Tolvenic", WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, 800, 600});
+    main.ShowWindow(SW_SHOW);
+    muitest::Pump();
+    const auto properties = [](MUI::MWindow& window) {
+        const std::string command =
+            "xprop -id " + std::to_string(window.GetWidget()->winId()) +
+            " WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _NET_WM_STATE _NET_WM_NAME";
+        std::string out;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[512];
+            while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+            pclose(pipe);
+        }
+        return out;
+    };
+    char mainId[32];
+    std::snprintf(mainId, sizeof mainId, "0x%llx",
+                  static_cast<unsigned long long>(main.GetWidget()->winId()));
+    for (const Case& c : kCases) {
+        const std::string what = QString::fromWCharArray(c.name).toStdString();
+        MUI::MDialog popup;
+        ASSERT_NE(popup.Create(c.parent == Parent::kNone ? nullptr : mainHwnd, c.name, WS_POPUP,
+                               c.exStyle, RECT{100, 100, 300, 200}),
+                  nullptr);
+        popup.SetWindowTitle(L"Shown title");
+        popup.ShowWindow(SW_SHOW);
+        muitest::Pump();
+        const std::string props = properties(popup);
+        const bool transient = props.find(std::string("WM_TRANSIENT_FOR(WINDOW): window id # ") +
+                                          mainId) != std::string::npos;
+        EXPECT_EQ(transient, c.owned) << what << "\n" << props;
+        const std::string type = c.type == Qt::Tool     ? "_NET_WM_WINDOW_TYPE_UTILITY"
+                                 : c.type == Qt::Dialog ? "_NET_WM_WINDOW_TYPE_DIALOG"
+                                                        : "_NET_WM_WINDOW_TYPE_NORMAL";
+        // The first type named is the one meant (Qt names a KDE one of its own before it).
+        const std::string key = "_NET_WM_WINDOW_TYPE(ATOM) = ";
+        const size_t at = props.find(key);
+        std::string types;
+        if (at != std::string::npos)
+            types = props.substr(at + key.size(), props.find('\n', at) - at - key.size());
+        const std::string kde = "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE, ";
+        if (types.rfind(kde, 0) == 0) types.erase(0, kde.size());
+        EXPECT_EQ(types.rfind(type, 0), 0u) << what << "\n" << props;
+        // Owned windows are left out of taskbars for being owned; tool windows are marked too.
+        EXPECT_EQ(props.find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos, c.type == Qt::Tool)
+            << what << "\n"
+            << props;
+        EXPECT_NE(props.find("_NET_WM_NAME(UTF8_STRING) = \"Shown title\""), std::string::npos)
+            << what << "\n"
+            << props;
+        popup.DestroyWindow();
     }
 }
 
