@@ -4,6 +4,7 @@
 // tool window without a parent still is one; and every window shows the program's name until it
 // sets a title of its own, while the program keeps finding it by its name.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -112,7 +113,10 @@ TEST_F(WindowOwnershipTest, TheXServerIsToldOwnersKindsAndTaskbarPlaces)
             GTEST_SKIP() << "no xvfb-run or xprop";
         const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
         const int status = std::system(
-            ("xvfb-run -a env TV_TEST_QT_PLATFORM=xcb '" + self +
+            // A display number of its own to begin the search for a free one with: test
+            // programs run side by side.
+            ("xvfb-run -a -n " + std::to_string(100 + getpid() % 5000) +
+             " env TV_TEST_QT_PLATFORM=xcb '" + self +
              "' --gtest_filter=WindowOwnershipTest.TheXServerIsToldOwnersKindsAndTaskbarPlaces")
                 .c_str());
         EXPECT_EQ(status, 0);
