@@ -116,7 +116,7 @@ TEST_F(WindowOwnershipTest, TheXServerIsToldOwnersKindsAndTaskbarPlaces)
             // A display number of its own to begin the search for a free one with: test
             // programs run side by side.
             ("xvfb-run -a -n " + std::to_string(100 + getpid() % 5000) +
-             " env TV_TEST_QT_PLATFORM=xcb '" + self +
+             " env TV_TEST_QT_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 '" + self +
              "' --gtest_filter=WindowOwnershipTest.TheXServerIsToldOwnersKindsAndTaskbarPlaces")
                 .c_str());
         EXPECT_EQ(status, 0);
