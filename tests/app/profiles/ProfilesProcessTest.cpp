@@ -494,6 +494,9 @@ TEST_F(MacroProcessTest, RecordingExportAndImportEndInTheKeyboardAndTheFile)
     EXPECT_EQ(WaitForMacroBytes(0, 4, "40005000"), "40005000");
     EXPECT_EQ(StepKinds(0, 4), "4204020441208120") << "A down, A up, right Shift down, up (last)";
 
+    // The save's wait dialog holds the window until the worker is done with the write, which
+    // is a moment after the keyboard has the bytes: the export is clicked once it has gone.
+    ASSERT_NE(WaitForProfiles(" waiting=0").find(" waiting=0"), std::string::npos);
     Send("click main 240");
     std::string written;
     for (const auto end = std::chrono::steady_clock::now() + kTimeout;
