@@ -283,6 +283,9 @@ public:
     void LayoutSettingsPage(const RECT& client);
     // Where the connection status lies in the client rectangle, for the text it shows.
     RECT StatusTextRect(const RECT& client) const;
+    // Places the connection status and, with the notice of a keyboard that may not be opened,
+    // the udev rule's command and its copy button.
+    void PlaceStatus(const RECT& client);
     void ResetUiDefaults();
     void ApplyLanguageTexts();
 
@@ -822,6 +825,9 @@ private:
     // nothing is sent to it until it arrives anew. False when the keyboard answers.
     bool TellKeyboardSilent();
     void SetStatusTitle(int textId);
+    // The copy button beside the udev rule's command: the command, as one line, goes to the
+    // clipboard.
+    void CopyRuleCommand();
     // The worker's end (src/app/KeyboardDlg.cpp).
     void StopWorker();
     // The active profile (src/app/profiles/KeyboardDlgProfiles.cpp).
