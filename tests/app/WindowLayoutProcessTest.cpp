@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/ChildProgram.h"
+#include "app/ControlCommands.h"
 #include "app/MainWindowControls.h"
 #include "app/ProgramProcessFixture.h"
 #include "app/ProgramStates.h"
@@ -24,9 +25,12 @@
 #include "app/lighting/LightPageControls.h"
 #include "app/macros/MacroPageControls.h"
 #include "app/performance/PerfPageControls.h"
+#include "keys/AdvKeyEditorIds.h"
 #include "platform/os/SingleInstance.h"
 
 namespace {
+
+using apptest::ClickIn;
 
 using namespace std::chrono_literals;
 
@@ -198,7 +202,8 @@ std::vector<Step> Steps()
         {"advanced-key page, list with a key",
          {Click(AdvKeyPageId::kLayers, 0), Click(kRapidSnapButton),
           Click(AdvKeyPageId::kKeyboard, 4), Click(AdvKeyPageId::kKeyboard, 20),
-          "click CustomKeyDKSDlg 36", "click CustomKeyDKSDlg 38"}},
+          ClickIn("CustomKeyDKSDlg", AdvKeyEditorId::kNext),
+          ClickIn("CustomKeyDKSDlg", AdvKeyEditorId::kSave)}},
         {"macro page", {Click(AdvKeyPageId::kLayers, 0), Click(kTabs, 3)}},
         {"macro page, second macro", {Click(MacroPageId::kMacroList, 1)}},
         {"macro page, mouse event", {Click(MacroPageId::kMouseEventRadio)}},
