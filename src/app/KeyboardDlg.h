@@ -399,7 +399,8 @@ public:
     void WriteLayerKeyMapToDevice();
     // The row's 3-byte entry at keyIndex x 3 of table.
     void EncodeKeyAction(int keyIndex, std::span<uint8_t> table, const KeyMacroRecord& row);
-    // The profiles the key page (control 87) and the advanced-key page (control 107) work on.
+    // The profiles the key page's and the advanced-key page's profile comboboxes show
+    // (KeyPageId::kProfileCombo, AdvKeyPageId::kProfileCombo).
     int KeyPageProfile() const;
     int AdvancedKeyPageProfile() const;
     // The profile a page's profile combobox shows; the current profile while it is missing or
@@ -660,13 +661,13 @@ public:
     void ResetKeyActuation();
     void OnRapidTriggerSwitch();
     void OnSensitivityModeSwitch();
-    // A distance slider moved (combined 305, press 311, release 317).
+    // A distance slider moved (PerfPageId::kCombinedSlider, kPressSlider, kReleaseSlider).
     void OnRtSlider(unsigned sliderId, int code, int position);
-    // A distance reset button (302, 308, 314).
+    // A distance reset button (PerfPageId::kResetCombined, kResetPress, kResetRelease).
     void ResetRtSlider(unsigned resetId);
     void OnContinuousRapidTriggerSwitch();
     void OnBottomRapidTriggerSwitch();
-    // The selection buttons: none (325), invert (326), all (327).
+    // The selection buttons (PerfPageId::kSelectNone, kInvertSelection, kSelectAll).
     void OnPerfSelection(unsigned buttonId);
     void OnSwitchTypeChanged();
     void ResetSwitchType();
@@ -719,7 +720,7 @@ public:
     void ApplyRgbEdits();
     void LoadDefaultLightPreset(int presetId);
     void SaveUserKeyColors(int code);
-    // The selection buttons: none (199), invert (200), all (201).
+    // The selection buttons (LightPageId::kSelectNone, kInvertSelection, kSelectAll).
     void OnLightSelection(unsigned buttonId);
 
     // --- Music mode settings and key mapping (src/app/lighting/) ---
