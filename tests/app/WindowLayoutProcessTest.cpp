@@ -31,6 +31,7 @@
 namespace {
 
 using apptest::ClickIn;
+using apptest::ClickMain;
 
 using namespace std::chrono_literals;
 
@@ -167,12 +168,6 @@ struct Step {
     std::vector<std::string> commands;
 };
 
-std::string Click(unsigned id, int target)
-{
-    return "click main " + std::to_string(id) + " " + std::to_string(target);
-}
-std::string Click(unsigned id) { return "click main " + std::to_string(id); }
-
 // The pages by the tab control's page ids, and the states within them, as a user goes through.
 std::vector<Step> Steps()
 {
@@ -180,42 +175,44 @@ std::vector<Step> Steps()
     // The advanced-key page's RS type button.
     constexpr unsigned kRapidSnapButton = AdvKeyPageId::kFirstTypeButton + 3;
     return {
-        {"key page", {Click(kTabs, 1)}},
-        {"key page, FN layer", {Click(KeyPageId::kLayers, 1)}},
-        {"key page, palette 1", {Click(KeyPageId::kLayers, 0), Click(KeyPageId::kTypeTab, 1)}},
-        {"key page, palette 2", {Click(KeyPageId::kTypeTab, 2)}},
-        {"key page, palette 3", {Click(KeyPageId::kTypeTab, 3)}},
-        {"key page, palette 4", {Click(KeyPageId::kTypeTab, 4)}},
-        {"key page, palette 5", {Click(KeyPageId::kTypeTab, 5)}},
-        {"key page, FN layer palette 5", {Click(KeyPageId::kLayers, 1)}},
-        {"key page, key functions", {Click(KeyPageId::kLayers, 0), Click(KeyPageId::kTypeTab, 0)}},
-        {"performance page", {Click(kTabs, 7)}},
-        {"performance page, rapid trigger", {Click(PerfPageId::kRapidTriggerSwitch)}},
-        {"performance page, separate distances", {Click(PerfPageId::kSeparateSwitch)}},
-        {"performance page, continuous", {Click(PerfPageId::kContinuousSwitch)}},
-        {"performance page, dead zones", {Click(PerfPageId::kDeadZoneSwitch)}},
-        {"performance page, travel display", {Click(PerfPageId::kDebugSwitch)}},
-        {"advanced-key page", {Click(PerfPageId::kDebugSwitch), Click(kTabs, 2)}},
-        {"advanced-key page, FN layer", {Click(AdvKeyPageId::kLayers, 1)}},
+        {"key page", {ClickMain(kTabs, 1)}},
+        {"key page, FN layer", {ClickMain(KeyPageId::kLayers, 1)}},
+        {"key page, palette 1",
+         {ClickMain(KeyPageId::kLayers, 0), ClickMain(KeyPageId::kTypeTab, 1)}},
+        {"key page, palette 2", {ClickMain(KeyPageId::kTypeTab, 2)}},
+        {"key page, palette 3", {ClickMain(KeyPageId::kTypeTab, 3)}},
+        {"key page, palette 4", {ClickMain(KeyPageId::kTypeTab, 4)}},
+        {"key page, palette 5", {ClickMain(KeyPageId::kTypeTab, 5)}},
+        {"key page, FN layer palette 5", {ClickMain(KeyPageId::kLayers, 1)}},
+        {"key page, key functions",
+         {ClickMain(KeyPageId::kLayers, 0), ClickMain(KeyPageId::kTypeTab, 0)}},
+        {"performance page", {ClickMain(kTabs, 7)}},
+        {"performance page, rapid trigger", {ClickMain(PerfPageId::kRapidTriggerSwitch)}},
+        {"performance page, separate distances", {ClickMain(PerfPageId::kSeparateSwitch)}},
+        {"performance page, continuous", {ClickMain(PerfPageId::kContinuousSwitch)}},
+        {"performance page, dead zones", {ClickMain(PerfPageId::kDeadZoneSwitch)}},
+        {"performance page, travel display", {ClickMain(PerfPageId::kDebugSwitch)}},
+        {"advanced-key page", {ClickMain(PerfPageId::kDebugSwitch), ClickMain(kTabs, 2)}},
+        {"advanced-key page, FN layer", {ClickMain(AdvKeyPageId::kLayers, 1)}},
         // A rapid-snap key of A and Q made as the user makes it (its type button, the two keys,
         // the editor's next and save): the list shows it.
         {"advanced-key page, list with a key",
-         {Click(AdvKeyPageId::kLayers, 0), Click(kRapidSnapButton),
-          Click(AdvKeyPageId::kKeyboard, 4), Click(AdvKeyPageId::kKeyboard, 20),
+         {ClickMain(AdvKeyPageId::kLayers, 0), ClickMain(kRapidSnapButton),
+          ClickMain(AdvKeyPageId::kKeyboard, 4), ClickMain(AdvKeyPageId::kKeyboard, 20),
           ClickIn("CustomKeyDKSDlg", AdvKeyEditorId::kNext),
           ClickIn("CustomKeyDKSDlg", AdvKeyEditorId::kSave)}},
-        {"macro page", {Click(AdvKeyPageId::kLayers, 0), Click(kTabs, 3)}},
-        {"macro page, second macro", {Click(MacroPageId::kMacroList, 1)}},
-        {"macro page, mouse event", {Click(MacroPageId::kMouseEventRadio)}},
-        {"macro page, text event", {Click(MacroPageId::kTextEventRadio)}},
-        {"macro page, fixed delay", {Click(MacroPageId::kDelayFixed)}},
-        {"lighting page", {Click(MacroPageId::kKeyEventRadio), Click(kTabs, 4)}},
-        {"lighting page, music", {Click(LightPageId::kModeList, 0)}},
-        {"lighting page, per-key colours", {Click(LightPageId::kModeList, 1)}},
-        {"lighting page, mode 2", {Click(LightPageId::kModeList, 2)}},
-        {"lighting page, mode 7", {Click(LightPageId::kModeList, 7)}},
-        {"lighting page, last mode", {Click(LightPageId::kModeList, 19)}},
-        {"settings page", {Click(kTabs, 6)}},
+        {"macro page", {ClickMain(AdvKeyPageId::kLayers, 0), ClickMain(kTabs, 3)}},
+        {"macro page, second macro", {ClickMain(MacroPageId::kMacroList, 1)}},
+        {"macro page, mouse event", {ClickMain(MacroPageId::kMouseEventRadio)}},
+        {"macro page, text event", {ClickMain(MacroPageId::kTextEventRadio)}},
+        {"macro page, fixed delay", {ClickMain(MacroPageId::kDelayFixed)}},
+        {"lighting page", {ClickMain(MacroPageId::kKeyEventRadio), ClickMain(kTabs, 4)}},
+        {"lighting page, music", {ClickMain(LightPageId::kModeList, 0)}},
+        {"lighting page, per-key colours", {ClickMain(LightPageId::kModeList, 1)}},
+        {"lighting page, mode 2", {ClickMain(LightPageId::kModeList, 2)}},
+        {"lighting page, mode 7", {ClickMain(LightPageId::kModeList, 7)}},
+        {"lighting page, last mode", {ClickMain(LightPageId::kModeList, 19)}},
+        {"settings page", {ClickMain(kTabs, 6)}},
     };
 }
 
