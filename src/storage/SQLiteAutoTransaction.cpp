@@ -26,7 +26,10 @@ SQLiteAutoTransaction::~SQLiteAutoTransaction()
 int SQLiteAutoTransaction::BeginOwn()
 {
     owned_ = !db_->InTransaction();
-    return owned_ ? db_->Exec("BEGIN", nullptr, nullptr) : 0;
+    if (!owned_) return 0;
+    const int rc = db_->Exec("BEGIN", nullptr, nullptr);
+    if (rc == 0) db_->MirrorExec("BEGIN");
+    return rc;
 }
 
 int SQLiteAutoTransaction::End(const char* sql)
@@ -44,6 +47,8 @@ int SQLiteAutoTransaction::End(const char* sql)
     if (rc != 0 && db_->InTransaction()) {
         db_->Exec("ROLLBACK", nullptr, nullptr);
     }
+    // The mirror ends its transaction as the connection did.
+    db_->MirrorExec(rc == 0 ? sql : "ROLLBACK");
     return rc;
 }
 

@@ -19,10 +19,11 @@ public:
     // (storage::SetWriteFailureHandler) rather than waited for.
     static constexpr int kBusyTimeoutMs = 100;
 
-    // Called when a write finds the file locked by another connection beyond the busy
+    // Called when a statement finds the file locked by another connection beyond the busy
     // time-out before this connection wrote anything in its transaction. It may give this
     // object another connection to go on with (SwapConnection), a read transaction open on
-    // the old one being carried over; true when it did, and the write is then made again there.
+    // the old one being carried over; true when it did, and the statement is then made again
+    // there.
     using BlockedHandler = std::function<bool()>;
 
     using ExecCallback = int (*)(void*, int, char**, char**);
@@ -59,12 +60,22 @@ public:
     // Sets how long the connection waits for another's lock.
     void SetBusyTimeout(int ms);
 
-    // A write statement of this connection found the file locked: returns the statement
-    // prepared afresh on the connection the blocked handler gave, with the same bindings (the
-    // old one finalized), or null when the write cannot be moved.
-    sqlite3_stmt* MoveBlockedWrite(sqlite3_stmt* statement);
+    // A statement of this connection found the file locked: returns the statement prepared
+    // afresh on the connection the blocked handler gave, with the same bindings (the old one
+    // finalized), or null when it cannot be moved.
+    sqlite3_stmt* MoveBlockedStatement(sqlite3_stmt* statement);
+
+    // Every write this connection makes from now on (statements that succeed, and the
+    // beginning and end of transactions) is made on mirror too, while mirror is open; null
+    // stops it. A write the mirror does not take closes the mirror: it is then no longer a copy.
+    void SetMirror(SQLiteDB* mirror) { mirror_ = mirror; }
+    // Makes the write statement just done on the mirror, with its bindings.
+    void MirrorWrite(sqlite3_stmt* statement);
+    // Makes a transaction's BEGIN, END or ROLLBACK on the mirror.
+    void MirrorExec(const char* sql);
 
 private:
     sqlite3* db_ = nullptr;
     BlockedHandler blocked_;
+    SQLiteDB* mirror_ = nullptr;
 };

@@ -49,11 +49,10 @@ int SQLiteStatement::Step()
         return SQLiteDB::kMisuse;
     }
     int rc = sqlite3_step(stmt_);
-    if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && owner_ != nullptr &&
-        sqlite3_stmt_readonly(stmt_) == 0) {
-        // The file is locked by another connection: the write is made where the owner moved
-        // the connection's work to, if it did.
-        if (sqlite3_stmt* moved = owner_->MoveBlockedWrite(stmt_)) {
+    if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && owner_ != nullptr) {
+        // The file is locked by another connection: the statement is made where the owner
+        // moved the connection's work to, if it did.
+        if (sqlite3_stmt* moved = owner_->MoveBlockedStatement(stmt_)) {
             stmt_ = moved;
             rc = sqlite3_step(stmt_);
         }
@@ -64,9 +63,12 @@ int SQLiteStatement::Step()
     if (sqlite3_stmt_readonly(stmt_) == 0) {
         if (rc == SQLITE_DONE || rc == SQLITE_ROW || rc == SQLITE_OK) {
             storage::NoteWriteSucceeded();
+            if (rc == SQLITE_DONE && owner_ != nullptr) owner_->MirrorWrite(stmt_);
         } else {
             storage::NoteWriteFailed(rc);
         }
+    } else if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        storage::NoteReadFailed();
     }
     return rc;
 }

@@ -13,6 +13,7 @@ WriteFailureHandler failureHandler;
 // Set by a failure, cleared by the next write that succeeds: one report per run of failures.
 std::atomic<bool> failing{false};
 thread_local uint64_t threadFailures = 0;
+thread_local uint64_t threadReadFailures = 0;
 
 }  // namespace
 
@@ -38,5 +39,9 @@ void NoteWriteFailed(int sqliteCode)
 }
 
 uint64_t ThreadWriteFailures() { return threadFailures; }
+
+void NoteReadFailed() { ++threadReadFailures; }
+
+uint64_t ThreadReadFailures() { return threadReadFailures; }
 
 }  // namespace storage

@@ -21,4 +21,9 @@ void NoteWriteFailed(int sqliteCode);
 // Failed writes made on the calling thread so far.
 uint64_t ThreadWriteFailures();
 
+// Called by the statements with each read that failed (not one that found no rows).
+void NoteReadFailed();
+// Failed reads made on the calling thread so far: what a read gave then is not what is stored.
+uint64_t ThreadReadFailures();
+
 }  // namespace storage
