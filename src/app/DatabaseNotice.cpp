@@ -1,6 +1,7 @@
 #include "app/DatabaseNotice.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <set>
 
@@ -18,7 +19,9 @@ constexpr int kCaptionText = 1;
 constexpr int kSetAsideText = 2400;
 constexpr int kUnusableText = 2401;
 
-// The text with its "%s" replaced by value (other '%' signs stay as they are).
+constexpr int kKeptBesideText = 2410;
+
+// The text with its first "%s" replaced by value (other '%' signs stay as they are).
 std::wstring Fill(std::wstring text, const std::string& value)
 {
     const size_t at = text.find(L"%s");
@@ -79,4 +82,18 @@ void TellDatabaseProblem(HWND window, bool opened)
         ShowMessageBox(window, text.c_str(), GetLanString(kCaptionText).c_str(),
                        kMessageBoxOneButton);
     });
+}
+
+void TellChangesNotStoredAtExit(HWND window)
+{
+    KBDataBase& database = KBDataBase::GetInstance();
+    const std::string path = database.GetDbPath();
+    const std::string unsaved = database.GetUnsavedPath();
+    std::error_code error;
+    const std::wstring text = std::filesystem::exists(unsaved, error)
+                                  ? Fill(Fill(GetLanString(kKeptBesideText), path), unsaved)
+                                  : Fill(GetLanString(kUnusableText), path);
+    std::fprintf(stderr, "%s\n", text::WideToUtf8(text).c_str());
+    // Shown at once: the process ends when the box is answered.
+    ShowMessageBox(window, text.c_str(), GetLanString(kCaptionText).c_str(), kMessageBoxOneButton);
 }
