@@ -5,6 +5,7 @@
 // against the in-process virtual keyboard, driven through the key page's controls, ending on the
 // keyboard's key table.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <chrono>
@@ -456,6 +457,46 @@ TEST_F(LostAnswersAndWritesTest, AnExclusiveLockAcrossEditsLosesNone)
     db().Close();
     ASSERT_TRUE(db().Open(GetDataFolder(), L"Morvessa Keyboard"));
     for (const auto& [key, usage] : edits) EXPECT_EQ(Row(key).macro_value, usage) << key;
+}
+
+// A database read that fails (here: a file that can only be read, so kept in no copy, locked by
+// another process against readers) never becomes a table for the keyboard: the worker sends
+// nothing built from it, the table is owed, and it is sent whole once the database answers.
+TEST_F(LostAnswersAndWritesTest, AKeyTableWhoseRowsCouldNotBeReadIsNotSent)
+{
+    Plug();
+    CreateWindow();
+    ASSERT_TRUE(Drain());
+    Pump();
+    Assign(kZ, kB);
+    ASSERT_TRUE(Drain());
+    const std::string path = db().GetDbPath();
+    db().Close();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    ASSERT_TRUE(db().Open(GetDataFolder(), L"Morvessa Keyboard"));
+    ASSERT_TRUE(db().IsReadOnly());
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    dlg->QueueCommand(QCMD_WRITE_KEYMAP);
+    ASSERT_TRUE(Drain());
+    EXPECT_EQ(keyboard->KeyEntry(0, IndexOf(kZ)), (Entry{0x10, 0, kB}))
+        << "the keyboard keeps its layer";
+    EXPECT_TRUE(dlg->worker.unsent.Owes(UnsentTables::kKeyTables));
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    std::filesystem::permissions(
+        path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(WaitFor(
+        [this] {
+            dlg->Run();
+            return !dlg->worker.unsent.Owes(UnsentTables::kKeyTables);
+        },
+        3s));
+    EXPECT_EQ(keyboard->KeyEntry(0, IndexOf(kZ)), (Entry{0x10, 0, kB}));
+    EXPECT_EQ(keyboard->KeyEntry(0, IndexOf(kA)), (Entry{0x10, 0, kA}));
 }
 
 }  // namespace
