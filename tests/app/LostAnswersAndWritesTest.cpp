@@ -376,9 +376,10 @@ TEST_F(LostAnswersAndWritesTest, ADatabaseLockShorterThanTheBusyTimeOutIsWaitedF
     EXPECT_EQ(testing::internal::GetCapturedStderr().find(noticeStart), std::string::npos);
 }
 
-// The user's edits while another process locks the database, in turn with either lock mode:
-// each is shown, sent at once and stored once the lock goes, and the keyboard keeps the other
-// keys of the layer; a restart finds them all.
+// The user's edits while another process locks the database, in turn with either lock mode
+// (the exclusive one keeps even readers out) and across several edits: each is shown, sent at
+// once and stored once the lock goes, the keyboard keeps the other keys of the layer, nothing
+// is told as lost, and a restart finds them all.
 TEST_F(LostAnswersAndWritesTest, EveryLockModeAgainAndAgainKeepsTheKeyboardsLayerAndEveryEdit)
 {
     Plug();
@@ -387,76 +388,53 @@ TEST_F(LostAnswersAndWritesTest, EveryLockModeAgainAndAgainKeepsTheKeyboardsLaye
     Pump();
     const std::string path = db().GetDbPath();
     const int profile = dlg->page.currentProfile.load();
+    const std::string notice = text::WideToUtf8(GetLanString(2401));
     // A key customised before any lock: it stays on the keyboard whatever follows.
     Assign(kZ, kB);
     ASSERT_TRUE(Drain());
     const struct {
         const char* mode;
-        int key;
-        int usage;
-    } locks[] = {{"BEGIN IMMEDIATE", kA, kX},
-                 {"BEGIN EXCLUSIVE", kB, kZ},
-                 {"BEGIN EXCLUSIVE", kX, kA},
-                 {"BEGIN IMMEDIATE", kA, kB}};
+        std::vector<std::pair<int, int>> edits;  // key, usage
+    } locks[] = {{"BEGIN IMMEDIATE", {{kA, kX}}},
+                 {"BEGIN EXCLUSIVE", {{kB, kZ}, {kX, kA}, {kA, kZ}}},
+                 {"BEGIN EXCLUSIVE", {{kX, kB}}},
+                 {"BEGIN IMMEDIATE", {{kA, kB}}}};
+    testing::internal::CaptureStderr();
     for (const auto& l : locks) {
-        SCOPED_TRACE(std::string(l.mode) + " across key " + std::to_string(l.key));
         auto lock = std::make_unique<FileLock>(path, l.mode);
         ASSERT_TRUE(lock->Locked());
-        const auto start = std::chrono::steady_clock::now();
-        Assign(l.key, l.usage);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms) << "the window is not held";
-        EXPECT_EQ(Row(l.key).macro_value, l.usage);
-        ASSERT_TRUE(Drain());
-        EXPECT_EQ(keyboard->KeyEntry(0, IndexOf(l.key)), (Entry{0x10, 0, uint8_t(l.usage)}));
-        EXPECT_EQ(keyboard->KeyEntry(0, IndexOf(kZ)), (Entry{0x10, 0, kB}))
-            << "the layer is not rebuilt from the keyboard's defaults";
+        for (const auto& [key, usage] : l.edits) {
+            SCOPED_TRACE(std::string(l.mode) + " across key " + std::to_string(key));
+            const auto start = std::chrono::steady_clock::now();
+            Assign(key, usage);
+            EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms) << "the window is not held";
+            EXPECT_EQ(Row(key).macro_value, usage);
+            ASSERT_TRUE(Drain());
+            EXPECT_EQ(keyboard->KeyEntry(0, IndexOf(key)), (Entry{0x10, 0, uint8_t(usage)}));
+            EXPECT_EQ(keyboard->KeyEntry(0, IndexOf(kZ)), (Entry{0x10, 0, kB}))
+                << "the layer is not rebuilt from the keyboard's defaults";
+        }
         lock.reset();
         ASSERT_TRUE(WaitFor([] { return !db().IsHeldInMemory(); }, 2s));
+        const auto [key, usage] = l.edits.back();
         EXPECT_EQ(
             storage_test::QueryInt(path,
                                    "SELECT macro_value FROM t_key_macro_data WHERE "
                                    "profile = " +
                                        std::to_string(profile) +
-                                       " AND fn_layer = 0 AND key_code = " + std::to_string(l.key)),
-            l.usage);
+                                       " AND fn_layer = 0 AND key_code = " + std::to_string(key)),
+            usage)
+            << l.mode;
     }
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find(notice.substr(0, notice.find("%s"))),
+              std::string::npos)
+        << "nothing was lost";
     db().Close();
     ASSERT_TRUE(db().Open(GetDataFolder(), L"Morvessa Keyboard"));
     EXPECT_EQ(Row(kA).macro_value, kB);
     EXPECT_EQ(Row(kB).macro_value, kZ);
-    EXPECT_EQ(Row(kX).macro_value, kA);
+    EXPECT_EQ(Row(kX).macro_value, kB);
     EXPECT_EQ(Row(kZ).macro_value, kB);
-}
-
-// An exclusive lock, which keeps even readers out, held across several edits: none is lost,
-// each reaches the keyboard at once, and the window is never held for long.
-TEST_F(LostAnswersAndWritesTest, AnExclusiveLockAcrossEditsLosesNone)
-{
-    Plug();
-    CreateWindow();
-    ASSERT_TRUE(Drain());
-    Pump();
-    const std::string path = db().GetDbPath();
-    const std::string notice = text::WideToUtf8(GetLanString(2401));
-    const std::string noticeStart = notice.substr(0, notice.find("%s"));
-    auto lock = std::make_unique<FileLock>(path, "BEGIN EXCLUSIVE");
-    ASSERT_TRUE(lock->Locked());
-    testing::internal::CaptureStderr();
-    const std::pair<int, int> edits[] = {{kA, kX}, {kB, kZ}, {kX, kA}, {kZ, kB}};
-    for (const auto& [key, usage] : edits) {
-        const auto start = std::chrono::steady_clock::now();
-        Assign(key, usage);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms) << "the window is not held";
-        ASSERT_TRUE(Drain());
-        EXPECT_EQ(keyboard->KeyEntry(0, IndexOf(key)), (Entry{0x10, 0, uint8_t(usage)})) << key;
-    }
-    lock.reset();
-    ASSERT_TRUE(WaitFor([] { return !db().IsHeldInMemory(); }, 2s));
-    EXPECT_EQ(testing::internal::GetCapturedStderr().find(noticeStart), std::string::npos)
-        << "nothing was lost";
-    db().Close();
-    ASSERT_TRUE(db().Open(GetDataFolder(), L"Morvessa Keyboard"));
-    for (const auto& [key, usage] : edits) EXPECT_EQ(Row(key).macro_value, usage) << key;
 }
 
 // A database read that fails (here: a file that can only be read, so kept in no copy, locked by
