@@ -2,6 +2,7 @@
 // busy time-out, a full disk, a file that became read-only): counted per thread, so that a
 // handler can tell whether one of its own writes was lost, and told to one process-wide
 // handler at the first failure after a write that succeeded (not at every failure of a run).
+// Reads that failed are counted per thread too, so that nothing is built from them.
 #pragma once
 
 #include <cstdint>
