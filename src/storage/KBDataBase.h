@@ -54,7 +54,8 @@ public:
     // transaction; true at once when a connection is open.
     bool CreateDatabase();
     // Closes the connection (when one is held) and clears the opened flag: what a model switch,
-    // a reset to factory settings and the exit do before the next Open.
+    // a reset to factory settings and the exit do before the next Open. Changes held in memory
+    // that the file still does not take are kept beside it for the next Open.
     bool Close();
     // Waits at most boundMs for changes held in memory to reach the file; true when none is
     // held any more. Otherwise they are kept beside the file, for the next Open. The exit calls
