@@ -89,6 +89,7 @@ KBDataBase& KBDataBase::GetInstance()
 KBDataBase::KBDataBase()
 {
     db_.SetBlockedHandler([this] { return HoldInMemory(); });
+    db_.SetBlockedCommitHandler([this] { return HoldMirror(); });
     db_.SetMirror(&mirror_);
 }
 
@@ -134,8 +135,17 @@ bool KBDataBase::HoldInMemory()
     }
     HoldCopy(copy);
     mirror_.Close();
-    std::fprintf(stderr, "%s is locked by another program: changes are kept until it is free\n",
-                 path_.c_str());
+    return true;
+}
+
+bool KBDataBase::HoldMirror()
+{
+    std::lock_guard lock(lock_);
+    if (heldInMemory_ || readOnly_ || !mirror_.IsOpen() || !mirror_.InTransaction()) {
+        return false;
+    }
+    db_.Exec("ROLLBACK", nullptr, nullptr);
+    HoldCopy(mirror_);
     return true;
 }
 
@@ -144,6 +154,8 @@ void KBDataBase::HoldCopy(SQLiteDB& copy)
     db_.SwapConnection(copy);
     file_.SwapConnection(copy);
     heldInMemory_ = true;
+    std::fprintf(stderr, "%s is locked by another program: changes are kept until it is free\n",
+                 path_.c_str());
     // A thread that wrote back before has ended its work: it no longer takes lock_.
     if (writeBack_.joinable()) {
         writeBack_.join();
@@ -289,8 +301,6 @@ void KBDataBase::ApplyUnsaved()
     // Still locked: held in memory as the run that kept them held them, written back once the
     // file is free.
     HoldCopy(memory);
-    std::fprintf(stderr, "%s is locked by another program: changes are kept until it is free\n",
-                 path_.c_str());
 }
 
 void KBDataBase::MakeMirror()

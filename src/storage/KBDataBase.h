@@ -198,6 +198,10 @@ private:
     // cannot be read) and goes on there, the file's connection kept for the write-back. Under
     // lock_.
     bool HoldInMemory();
+    // The connection's blocked-commit handler: the transaction the file does not take is given
+    // up there and goes on, uncommitted, in the mirror, which made every write of it too. Under
+    // lock_.
+    bool HoldMirror();
     // Goes on in memory with copy, which holds what the file is to hold; the write-back thread
     // is started. Under lock_.
     void HoldCopy(SQLiteDB& copy);

@@ -1,5 +1,7 @@
 #include "storage/SQLiteAutoTransaction.h"
 
+#include <sqlite3.h>
+
 #include <string_view>
 
 #include "storage/SQLiteDB.h"
@@ -40,9 +42,12 @@ int SQLiteAutoTransaction::End(const char* sql)
     if (!owned) {
         return db_->IsOpen() ? 0 : SQLiteDB::kMisuse;
     }
-    const int rc = db_->Exec(sql, nullptr, nullptr);
+    const bool commit = sql == std::string_view("END");
+    int rc = db_->Exec(sql, nullptr, nullptr);
+    // Readers of another connection keep the commit out: it is made where the work goes on.
+    if (commit && (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)) rc = db_->MoveBlockedCommit();
     // A commit that failed loses every write of the transaction.
-    if (rc != 0 && sql == std::string_view("END")) storage::NoteWriteFailed(rc);
+    if (rc != 0 && commit) storage::NoteWriteFailed(rc);
     // An end that failed would leave the connection inside the transaction for good.
     if (rc != 0 && db_->InTransaction()) {
         db_->Exec("ROLLBACK", nullptr, nullptr);

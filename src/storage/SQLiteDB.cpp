@@ -135,6 +135,15 @@ sqlite3_stmt* SQLiteDB::MoveBlockedStatement(sqlite3_stmt* statement)
     return moved;
 }
 
+int SQLiteDB::MoveBlockedCommit()
+{
+    const sqlite3* was = db_;
+    if (!blockedCommit_ || db_ == nullptr || !blockedCommit_() || db_ == was) {
+        return SQLITE_BUSY;
+    }
+    return sqlite3_exec(db_, "END", nullptr, nullptr, nullptr);
+}
+
 void SQLiteDB::MirrorWrite(sqlite3_stmt* statement)
 {
     if (mirror_ == nullptr || !mirror_->IsOpen() || mirror_ == this) return;

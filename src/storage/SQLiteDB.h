@@ -53,6 +53,14 @@ public:
     bool HasWritten() const;
 
     void SetBlockedHandler(BlockedHandler handler) { blocked_ = std::move(handler); }
+    // Called when the commit of this connection's transaction finds the file locked beyond the
+    // busy time-out (other connections still read it). It may end the transaction here and give
+    // this object another connection that holds it uncommitted (SwapConnection); true when it
+    // did, and the commit is then made there.
+    void SetBlockedCommitHandler(BlockedHandler handler) { blockedCommit_ = std::move(handler); }
+    // The commit of this connection's transaction found the file locked: the result of the
+    // commit made where the handler moved the work to, or SQLITE_BUSY.
+    int MoveBlockedCommit();
     // Exchanges the connections the two objects hold (each keeps its own blocked handler).
     void SwapConnection(SQLiteDB& other) { std::swap(db_, other.db_); }
     // The raw connection, for SQLite's backup between connections; null when none is open.
@@ -77,5 +85,6 @@ public:
 private:
     sqlite3* db_ = nullptr;
     BlockedHandler blocked_;
+    BlockedHandler blockedCommit_;
     SQLiteDB* mirror_ = nullptr;
 };

@@ -919,20 +919,23 @@ protected:
         }
         return lock;
     }
-    // Another process holds the database file (either lock mode, now and then several times
-    // in a row) while the user edits or switches profiles, and sometimes ends the program and
+    // Another process holds the database file (any lock mode, now and then several times in a
+    // row) while the user edits or switches profiles, and sometimes ends the program and
     // starts it again before the lock goes. Meanwhile the keyboard holds the rows the program
     // shows; once the lock is gone they are in the file.
     void EditsWhileAnotherProcessHoldsTheDatabase()
     {
         std::string done;
         for (int locks = 1 + Pick(3); locks > 0; --locks) {
-            const bool exclusive = Pick(2) == 0;
-            std::unique_ptr<FileLock> lock =
-                TakeLock(exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE");
+            // A reader's lock (which keeps commits out), a writer's, or one that keeps all out.
+            static const std::pair<const char*, const char*> modes[] = {
+                {"read", "BEGIN; SELECT count(*) FROM t_profile_data"},
+                {"immediate", "BEGIN IMMEDIATE"},
+                {"exclusive", "BEGIN EXCLUSIVE"}};
+            const auto& [kind, mode] = modes[Pick(3)];
+            std::unique_ptr<FileLock> lock = TakeLock(mode);
             ASSERT_TRUE(lock) << done;
-            done += std::string(done.empty() ? "" : "; ") +
-                    (exclusive ? "exclusive" : "immediate") + " lock:";
+            done += std::string(done.empty() ? "" : "; ") + kind + " lock:";
             for (int edit = 1 + Pick(3); edit > 0; --edit) {
                 if (Pick(4) == 0) {
                     SwitchProfile();

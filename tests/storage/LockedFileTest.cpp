@@ -132,8 +132,12 @@ TEST_F(LockedFileTest, TheExitWaitsABoundedTimeForTheLockAndSavesWhenItGoes)
 // Either lock mode, taken again and again: reads give the stored rows, no write is lost.
 TEST_F(LockedFileTest, EveryLockModeAgainAndAgainKeepsEveryWriteAndReadsWhatIsStored)
 {
-    const char* const modes[] = {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE", "BEGIN EXCLUSIVE",
-                                 "BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"};
+    const char* const modes[] = {"BEGIN; SELECT count(*) FROM t_config_data",
+                                 "BEGIN IMMEDIATE",
+                                 "BEGIN EXCLUSIVE",
+                                 "BEGIN EXCLUSIVE",
+                                 "BEGIN IMMEDIATE",
+                                 "BEGIN EXCLUSIVE"};
     int value = 100;
     for (const char* mode : modes) {
         SCOPED_TRACE(mode);
@@ -141,6 +145,10 @@ TEST_F(LockedFileTest, EveryLockModeAgainAndAgainKeepsEveryWriteAndReadsWhatIsSt
         ASSERT_TRUE(lock.Locked());
         ++value;
         const auto start = Clock::now();
+        // First a transaction, then single writes: either may be the one that meets the lock.
+        const std::wstring name = L"Mine " + std::to_wstring(value);
+        EXPECT_TRUE(db().WriteTogether(
+            [&] { return db().RenameProfile(1, name) && db().SetConfig(1, L"lightmode", name); }));
         EXPECT_TRUE(db().SetConfig(1, L"sleep_time", std::to_wstring(value)));
         KeyMacroRecord key;
         key.profile = 1;
@@ -164,6 +172,12 @@ TEST_F(LockedFileTest, EveryLockModeAgainAndAgainKeepsEveryWriteAndReadsWhatIsSt
                            "SELECT value FROM t_config_data WHERE profile = 1 AND key = "
                            "'sleep_time'"),
                   value);
+        EXPECT_EQ(QueryInt(path_, "SELECT count(*) FROM t_profile_data WHERE name = 'Mine " +
+                                      std::to_string(value) +
+                                      "' AND EXISTS (SELECT 1 FROM t_config_data WHERE key = "
+                                      "'lightmode' AND value = 'Mine " +
+                                      std::to_string(value) + "')"),
+                  1);
     }
 }
 
