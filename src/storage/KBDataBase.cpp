@@ -91,6 +91,7 @@ KBDataBase::KBDataBase()
     db_.SetBlockedHandler([this] { return HoldInMemory(); });
     db_.SetBlockedCommitHandler([this] { return HoldMirror(); });
     db_.SetMirror(&mirror_);
+    db_.SetMirroredCommitHandler([this] { CheckMirror(); });
 }
 
 KBDataBase::~KBDataBase()
@@ -194,6 +195,7 @@ bool KBDataBase::TryWriteBack()
     mirror_.SwapConnection(file_);
     file_.Close();
     heldInMemory_ = false;
+    mirroredCommits_ = OthersCommits();
     storage::NoteWriteSucceeded();
     // What an earlier run kept beside the file is in it now.
     std::error_code error;
@@ -311,6 +313,38 @@ void KBDataBase::MakeMirror()
         CopyDatabase(db_.Handle(), mirror_.Handle()) != SQLITE_OK) {
         mirror_.Close();
     }
+    mirroredCommits_ = OthersCommits();
+}
+
+void KBDataBase::CheckMirror()
+{
+    // Another program committed since the mirror last matched the file: the mirror did not
+    // follow, so it is copied again at once, while the file is free.
+    const int64_t commits = OthersCommits();
+    if (commits < 0) return;
+    if (commits != mirroredCommits_ && mirror_.IsOpen()) {
+        db_.SetBusyTimeout(0);
+        if (CopyDatabase(db_.Handle(), mirror_.Handle()) != SQLITE_OK) mirror_.Close();
+        db_.SetBusyTimeout(SQLiteDB::kBusyTimeoutMs);
+    }
+    mirroredCommits_ = commits;
+}
+
+int64_t KBDataBase::OthersCommits()
+{
+    // Without waiting: right after a commit the file is nearly always free, and a check missed
+    // is made at the next one.
+    std::string version;
+    db_.SetBusyTimeout(0);
+    const int rc = db_.Exec(
+        "PRAGMA data_version",
+        [](void* out, int columns, char** values, char**) {
+            if (columns > 0 && values[0] != nullptr) *static_cast<std::string*>(out) = values[0];
+            return 0;
+        },
+        &version);
+    db_.SetBusyTimeout(SQLiteDB::kBusyTimeoutMs);
+    return rc == SQLITE_OK && !version.empty() ? std::stoll(version) : -1;
 }
 
 std::string KBDataBase::BuildDbPath(const std::wstring& folder, const std::wstring& deviceName)

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -207,6 +208,12 @@ private:
     void HoldCopy(SQLiteDB& copy);
     // A new copy of the file in memory as the mirror; none when it cannot be made.
     void MakeMirror();
+    // After a commit of the file's connection: a mirror that missed another program's commit
+    // is copied from the file again.
+    void CheckMirror();
+    // The number SQLite's data_version gives the file's connection: it changes with every
+    // commit of another connection. -1 when it cannot be read now.
+    int64_t OthersCommits();
     // Writes what an earlier run kept beside the file into it, or holds it in memory until the
     // file takes it.
     void ApplyUnsaved();
@@ -225,6 +232,8 @@ private:
     SQLiteDB file_;
     // While db_ is the file's connection: the copy in memory every write is also made on.
     SQLiteDB mirror_;
+    // OthersCommits as the mirror last matched the file; under lock_.
+    int64_t mirroredCommits_ = -1;
     std::atomic<bool> heldInMemory_ = false;
     std::thread writeBack_;
     std::mutex writeBackMutex_;

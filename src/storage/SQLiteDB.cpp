@@ -151,7 +151,11 @@ void SQLiteDB::MirrorWrite(sqlite3_stmt* statement)
     const int rc =
         sql == nullptr ? SQLITE_NOMEM : sqlite3_exec(mirror_->db_, sql, nullptr, nullptr, nullptr);
     sqlite3_free(sql);
-    if (rc != SQLITE_OK) mirror_->Close();
+    if (rc != SQLITE_OK) {
+        mirror_->Close();
+    } else if (!InTransaction() && mirroredCommit_) {
+        mirroredCommit_();
+    }
 }
 
 void SQLiteDB::MirrorExec(const char* sql)
@@ -159,6 +163,8 @@ void SQLiteDB::MirrorExec(const char* sql)
     if (mirror_ == nullptr || !mirror_->IsOpen() || mirror_ == this) return;
     if (sqlite3_exec(mirror_->db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
         mirror_->Close();
+    } else if (std::strcmp(sql, "END") == 0 && mirroredCommit_) {
+        mirroredCommit_();
     }
 }
 

@@ -81,10 +81,18 @@ public:
     void MirrorWrite(sqlite3_stmt* statement);
     // Makes a transaction's BEGIN, END or ROLLBACK on the mirror.
     void MirrorExec(const char* sql);
+    // Called after each commit of this connection that the mirror followed (a write outside a
+    // transaction, a transaction's END), so that the owner can see whether another connection
+    // committed in between and the mirror is no longer a copy.
+    void SetMirroredCommitHandler(std::function<void()> handler)
+    {
+        mirroredCommit_ = std::move(handler);
+    }
 
 private:
     sqlite3* db_ = nullptr;
     BlockedHandler blocked_;
     BlockedHandler blockedCommit_;
     SQLiteDB* mirror_ = nullptr;
+    std::function<void()> mirroredCommit_;
 };

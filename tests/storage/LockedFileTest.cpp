@@ -181,6 +181,27 @@ TEST_F(LockedFileTest, EveryLockModeAgainAndAgainKeepsEveryWriteAndReadsWhatIsSt
     }
 }
 
+// Another program's commit, then a write of ours, then a lock that keeps readers out: the copy
+// the work goes on in holds the other program's change, and writing it back keeps it.
+TEST_F(LockedFileTest, AnotherProgramsCommitBeforeALockIsNotUndone)
+{
+    Exec(path_, "UPDATE t_profile_data SET name = 'Theirs' WHERE profile = 1");
+    ASSERT_TRUE(db().SetConfig(1, L"sleep_time", L"5"));
+    auto lock = std::make_unique<FileLock>(path_, "BEGIN EXCLUSIVE");
+    ASSERT_TRUE(lock->Locked());
+    ASSERT_TRUE(db().SetConfig(1, L"lightmode", L"2"));
+    std::wstring name;
+    EXPECT_TRUE(db().GetProfileName(1, name));
+    EXPECT_EQ(name, L"Theirs");
+    lock.reset();
+    EXPECT_TRUE(db().FinishWrites(2000));
+    EXPECT_EQ(QueryInt(path_, "SELECT count(*) FROM t_profile_data WHERE name = 'Theirs'"), 1);
+    EXPECT_EQ(QueryInt(path_,
+                       "SELECT value FROM t_config_data WHERE profile = 1 AND key = "
+                       "'lightmode'"),
+              2);
+}
+
 // The connection closed (the exit, a model switch) while the file is still locked: the changes
 // are kept beside the file and written by the next Open, before anything is read.
 TEST_F(LockedFileTest, ChangesTheLockKeptOutAtTheEndAreWrittenByTheNextOpen)
