@@ -2097,7 +2097,7 @@ TEST_F(UnsentWritesProcessTest, ALockHeldAcrossTheExitLosesNoEditAndTheNextStart
     ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-    Send("pick 87 1");
+    Send(Pick(KeyPageId::kProfileCombo, 1));
     const std::string second =
         "active=2 current=2 selected=1 items=1:Profile 1|2:Profile 2|3:Profile 3 waiting=0";
     ASSERT_NE(WaitForProfiles(second).find(second), std::string::npos);
