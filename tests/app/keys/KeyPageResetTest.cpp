@@ -252,11 +252,17 @@ TEST_F(KeyPageLookTest, ControlsSitInTheirRectanglesWithTheirTexts)
     const struct {
         unsigned id;
         RECT rect;
-    } rows[] = {
-        {84, {340, 550, 1410, 880}},  {95, {1154, 120, 1514, 140}}, {97, {33, 285, 203, 885}},
-        {98, {390, 480, 1550, 860}},  {99, {390, 480, 1550, 860}},  {90, {900, 920, 1030, 943}},
-        {91, {1058, 920, 1123, 943}}, {93, {1328, 920, 1393, 943}}, {70, {370, 610, 472, 765}},
-        {77, {1245, 610, 1347, 765}}, {82, {230, 200, 1500, 540}}};
+    } rows[] = {{KeyPageId::kPaletteBackground, {340, 550, 1410, 880}},
+                {KeyPageId::kLayers, {1154, 120, 1514, 140}},
+                {KeyPageId::kTypeTab, {33, 285, 203, 885}},
+                {KeyPageId::kKeyFunctions, {390, 480, 1550, 860}},
+                {KeyPageId::kKeyValues, {390, 480, 1550, 860}},
+                {KeyPageId::kPresetCombo, {900, 920, 1030, 943}},
+                {KeyPageId::kResetKey, {1058, 920, 1123, 943}},
+                {KeyPageId::kImportProfile, {1328, 920, 1393, 943}},
+                {KeyPageId::kMousePictureFirst, {370, 610, 472, 765}},
+                {KeyPageId::kMousePictureFirst + 7, {1245, 610, 1347, 765}},
+                {KeyPageId::kKeyboard, {230, 200, 1500, 540}}};
     for (const auto& row : rows)
         EXPECT_EQ(Control<MUI::MControl>(row.id).GetRect(), row.rect) << row.id;
 

@@ -131,8 +131,15 @@ TEST_F(KeyboardDlgLightPageTest, EachModeShowsItsOwnDirectionPair)
     const struct {
         int mode;
         unsigned first;
-    } cases[] = {{6, 158}, {7, 160}, {8, 202}, {10, 204}, {1, 0}, {5, 0}};
-    const unsigned firsts[] = {158, 160, 202, 204};
+    } cases[] = {{6, LightPageId::kDirectionPairs[0][0]},
+                 {7, LightPageId::kDirectionPairs[1][0]},
+                 {8, LightPageId::kDirectionPairs[2][0]},
+                 {10, LightPageId::kDirectionPairs[3][0]},
+                 {1, 0},
+                 {5, 0}};
+    const unsigned firsts[] = {
+        LightPageId::kDirectionPairs[0][0], LightPageId::kDirectionPairs[1][0],
+        LightPageId::kDirectionPairs[2][0], LightPageId::kDirectionPairs[3][0]};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         ChooseMode(c.mode);

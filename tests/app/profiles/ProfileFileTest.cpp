@@ -272,7 +272,7 @@ TEST_F(ProfileFileTest, ExportedProfileComesBackWholeAsANewProfileOnTheKeyboard)
         EXPECT_EQ(ProfileRows(db(), imported), ProfileRows(db(), kSource));
         EXPECT_EQ(db().GetActiveProfile(), imported);
         EXPECT_EQ(db().GetActiveLightMode(imported), activeLight);
-        for (unsigned combo : {87u, 277u}) {
+        for (unsigned combo : {KeyPageId::kProfileCombo, PerfPageId::kProfileCombo}) {
             EXPECT_EQ(Combo(combo).GetCurData(), imported) << combo;
             EXPECT_EQ(Combo(combo).GetItemText(Combo(combo).GetCurSel()), L"Profile 2");
         }

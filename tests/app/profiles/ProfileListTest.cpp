@@ -222,7 +222,7 @@ TEST_P(ProfileDeleteTest, SelectsTheOneBeforeOrTheNewFirstAndAppliesIt)
     left.erase(left.begin() + deleted);
     std::vector<int> leftIds = ids;
     leftIds.erase(leftIds.begin() + deleted);
-    for (unsigned combo : {87u, 107u}) {
+    for (unsigned combo : {KeyPageId::kProfileCombo, AdvKeyPageId::kProfileCombo}) {
         ASSERT_EQ(Combo(combo).GetItemCount(), 3) << combo;
         EXPECT_EQ(Combo(combo).GetCurSel(), selected) << combo;
         for (int i = 0; i < 3; ++i) EXPECT_EQ(Combo(combo).GetItemText(i), left[i]);
@@ -295,7 +295,7 @@ TEST_F(ProfileListTest, RenameStoresTheTypedNameOrRestoresTheStoredOne)
         std::wstring stored;
         ASSERT_TRUE(db().GetProfileName(1, stored));
         EXPECT_EQ(stored, c.stored);
-        for (unsigned combo : {87u, 107u}) {
+        for (unsigned combo : {KeyPageId::kProfileCombo, AdvKeyPageId::kProfileCombo}) {
             EXPECT_EQ(Combo(combo).GetItemText(0), c.shown) << combo;
             EXPECT_EQ(Combo(combo).GetItemCount(), 3) << combo;
         }
@@ -312,7 +312,7 @@ TEST_F(ProfileListTest, ThePerformancePagesMenuActsOnTheOneList)
     dlg->OnWindowMessage(WM_PERF_MENU, kMenuDelete, kMenuDelete);
     std::wstring name;
     EXPECT_FALSE(db().GetProfileName(ids[1], name));
-    for (unsigned combo : {87u, 277u}) {
+    for (unsigned combo : {KeyPageId::kProfileCombo, PerfPageId::kProfileCombo}) {
         ASSERT_EQ(Combo(combo).GetItemCount(), 1) << combo;
         EXPECT_EQ(Combo(combo).GetItemText(0), L"A") << combo;
     }
