@@ -175,13 +175,8 @@ int KeyboardDlg::OnAdvKeyPageMessage(unsigned id, int code, LPARAM value)
             break;
     }
     if (code != MUI::kNotifyClick) return 0;
+    if (OnProfileChooserClick(id, kProfileCombo, kProfileMenu, WM_ADVKEY_PROFILE_MENU)) return 1;
     switch (id) {
-        case kProfileCombo:
-            OnProfileComboChanged(kProfileCombo);
-            return 1;
-        case kProfileMenu:
-            ShowProfileMenu(kProfileMenu, WM_ADVKEY_PROFILE_MENU);
-            return 1;
         case kResetKey: {
             const int key =
                 advKeyPage.keyboard != nullptr ? advKeyPage.keyboard->GetCurrentKeyValue() : -1;

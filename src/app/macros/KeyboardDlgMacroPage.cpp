@@ -319,13 +319,8 @@ int KeyboardDlg::OnMacroPageMessage(unsigned id, int code, LPARAM)
             break;
     }
     if (code != MUI::kNotifyClick) return 0;
+    if (OnProfileChooserClick(id, kProfileCombo, kProfileMenu, WM_CUSTOMKEY_MENU)) return 1;
     switch (id) {
-        case kProfileCombo:
-            OnProfileComboChanged(kProfileCombo);
-            return 1;
-        case kProfileMenu:
-            ShowProfileMenu(kProfileMenu, WM_CUSTOMKEY_MENU);
-            return 1;
         case kImportProfile:
         case kExportProfile:
             return 0;
