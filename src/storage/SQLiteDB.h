@@ -5,14 +5,15 @@
 #include <functional>
 #include <string>
 
+#include "storage/SQLiteStatement.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
-class SQLiteStatement;
 
-class SQLiteDB {
+class SQLiteDB : public SQLiteStatement::Owner {
 public:
-    // SQLite's "misuse" code, given by every operation that needs a connection when none is open.
-    static constexpr int kMisuse = 21;
+    // Given by every operation that needs a connection when none is open.
+    static constexpr int kMisuse = SQLiteStatement::kMisuse;
     // How long an operation waits for a lock another connection holds before it fails. The
     // window waits with it, so it is kept short: a write that cannot get the lock is moved to
     // where it can be made (see SetBlockedHandler) or told to the user
@@ -62,9 +63,11 @@ public:
     // A write statement of this connection found the file locked: returns the statement
     // prepared afresh on the connection the blocked handler gave, with the same bindings (the
     // old one finalized), or null when the write cannot be moved.
-    sqlite3_stmt* MoveBlockedWrite(sqlite3_stmt* statement);
+    sqlite3_stmt* MoveBlockedWrite(sqlite3_stmt* statement) override;
 
 private:
+    void RollBackOpenTransaction() override;
+
     sqlite3* db_ = nullptr;
     BlockedHandler blocked_;
 };
