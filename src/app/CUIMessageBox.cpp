@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/Language.h"
+#include "device/VirtualKeys.h"
 #include "platform/mui/MControl.h"
 #include "platform/mui/WindowMessages.h"
 #include "platform/os/TestAnswers.h"
@@ -16,7 +17,6 @@ constexpr int kWidth = 500;
 constexpr int kHeight = 266;
 constexpr unsigned kPopupStyle = 0x96000000;  // popup, visible, clipping siblings and children
 constexpr unsigned kToolWindow = 0x80;        // no taskbar button
-constexpr WPARAM kEscapeKey = 0x1B;
 
 void StyleText(MUI::MControl* control, std::wstring_view title, bool message)
 {
@@ -60,6 +60,9 @@ int CUIMessageBox::OnInitDialog()
     MDialog::OnInitDialog();
     SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetBackColor(0xEBEBEB, 0x969696);
+    if (!caption_.empty()) {
+        SetWindowTitle(caption_);
+    }
     return 0;
 }
 
@@ -109,11 +112,17 @@ int CUIMessageBox::OnMessage(unsigned id, int code, LPARAM)
 
 int CUIMessageBox::OnKeyDown(WPARAM key, LPARAM)
 {
-    if (key != kEscapeKey) {
-        return 0;
+    // Escape is the safe answer (No, or closing a notice); Return (and Enter) answers a box
+    // with one button.
+    if (key == static_cast<WPARAM>(vk::kEscape)) {
+        DoCancel();
+        return 1;
     }
-    DoCancel();
-    return 1;
+    if (key == static_cast<WPARAM>(vk::kReturn) && style_ == kMessageBoxOneButton) {
+        DoOK();
+        return 1;
+    }
+    return 0;
 }
 
 int CUIMessageBox::OnDestroy() { return 0; }

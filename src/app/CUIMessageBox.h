@@ -25,7 +25,8 @@ public:
     void UISize(const RECT& client) override;
     // A click on button 33 ends the box with 1, on button 34 with 2; both answer 1.
     int OnMessage(unsigned id, int code, LPARAM value) override;
-    // Escape ends the box as its second button (or the only one) does.
+    // Escape ends the box with 2, the safe answer (No, or a notice closed); Return and Enter
+    // answer a box of one button as its button does. A question leaves Return to its buttons.
     int OnKeyDown(WPARAM key, LPARAM flags) override;
     int OnDestroy() override;
 

@@ -281,6 +281,9 @@ public:
     void LayoutSettingsPage(const RECT& client);
     // Where the connection status lies in the client rectangle, for the text it shows.
     RECT StatusTextRect(const RECT& client) const;
+    // Places the connection status and, with the notice of a keyboard that may not be opened,
+    // the udev rule's command and its copy button.
+    void PlaceStatus(const RECT& client);
     void ResetUiDefaults();
     void ApplyLanguageTexts();
 
@@ -818,6 +821,9 @@ private:
     // nothing is sent to it until it arrives anew. False when the keyboard answers.
     bool TellKeyboardSilent();
     void SetStatusTitle(int textId);
+    // The copy button beside the udev rule's command: the command, as one line, goes to the
+    // clipboard.
+    void CopyRuleCommand();
     void StopWorker();
     // Makes `profile` active in the database, then in both current-profile fields and every
     // profile combobox; false (nothing changed) when the database refused it.

@@ -12,6 +12,7 @@
 #include "device/DeviceChange.h"
 #include "device/DeviceManager.h"
 #include "platform/hid/HidSeam.h"
+#include "platform/mui/Clipboard.h"
 #include "platform/mui/WindowServices.h"
 
 namespace {
@@ -191,12 +192,31 @@ void KeyboardDlg::SetStatusTitle(int textId)
 {
     connection.statusTextId = textId;
     if (ui.statusTitle != nullptr) {
-        std::wstring text = GetLanString(textId);
-        if (textId == MainId::kStatusNoAccessText) {
-            text += L"\n" + UdevRuleCommand(GetModuleFolder());
+        ui.statusTitle->SetTitle(GetLanString(textId));
+    }
+    // The notice of a keyboard that may not be opened comes with the command that installs the
+    // rule, in lines the user may select, and a button that copies it.
+    const bool notice = textId == MainId::kStatusNoAccessText;
+    if (ui.ruleCommand != nullptr) {
+        std::wstring shown;
+        for (const std::wstring& line : UdevRuleCommandLines(GetModuleFolder())) {
+            shown += (shown.empty() ? L"" : L"\n") + line;
         }
-        ui.statusTitle->SetTitle(text);
-        ui.statusTitle->SetRect(StatusTextRect(GetClientRect()));
+        ui.ruleCommand->SetTitle(notice ? shown : L"");
+        ui.ruleCommand->SetVisible(notice);
+    }
+    if (ui.ruleCommandCopy != nullptr) {
+        ui.ruleCommandCopy->SetTitle(GetLanString(MainId::kCopyText));
+        ui.ruleCommandCopy->SetVisible(notice);
+    }
+    PlaceStatus(GetClientRect());
+}
+
+void KeyboardDlg::CopyRuleCommand()
+{
+    MUI::SetClipboardText(UdevRuleCommand(GetModuleFolder()));
+    if (ui.ruleCommandCopy != nullptr) {
+        ui.ruleCommandCopy->SetTitle(GetLanString(MainId::kCopiedText));
     }
 }
 

@@ -11,6 +11,8 @@ using namespace MainId;
 
 constexpr MUI::ARGB kBandColor = 0xFF3F4440;
 constexpr MUI::ARGB kWhite = 0xFFFFFFFF;
+// Behind the udev rule's command, as a terminal's text stands out from the page.
+constexpr MUI::ARGB kCommandBackground = 0xFFF0F0F0;
 
 MUI::MImageButton* WindowButton(const ControlBuilder& build, unsigned id, const wchar_t* image)
 {
@@ -160,6 +162,16 @@ void BuildHomePanel(MUI::MDialog& window, MainWindowControls& ui)
     ui.statusTitle->SetAlignment(MUI::kAlignCenter);
     ui.statusTitle->SetTextSize(20);
     ui.statusTitle->SetMultiLine(true);
+    ui.ruleCommand = panel.Control<MUI::MSelectText>(L"MSelectText", kRuleCommand);
+    ui.ruleCommand->SetFont(L"DejaVu Sans Mono", 16, MUI::kFontRegular);
+    ui.ruleCommand->SetTextColor(MainColor::kSecondary);
+    ui.ruleCommand->SetBkColor(kCommandBackground);
+    ui.ruleCommand->SetVAlignment(MUI::kVAlignCenter);
+    ui.ruleCommand->SetVisible(false);
+    ui.ruleCommandCopy = panel.Control<MUI::MButton>(L"MButton", kRuleCommandCopy);
+    ui.ruleCommandCopy->SetImage(L"btn_apply.png", 4);
+    ui.ruleCommandCopy->SetAlignment(MUI::kAlignCenter);
+    ui.ruleCommandCopy->SetVisible(false);
 }
 
 }  // namespace

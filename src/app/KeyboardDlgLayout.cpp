@@ -99,9 +99,7 @@ void KeyboardDlg::UISize(const RECT& client)
             picture->SetRect(x, y, x + 278, y + 158);
         }
     }
-    if (MUI::MControl* text = GetControl(kStatusText)) {
-        text->SetRect(StatusTextRect(client));
-    }
+    PlaceStatus(client);
 
     LayoutCustomKeyPage(client);
     LayoutAdvKeyPage(client);
@@ -114,13 +112,38 @@ void KeyboardDlg::UISize(const RECT& client)
 
 RECT KeyboardDlg::StatusTextRect(const RECT& client) const
 {
-    // Below the panel's picture, centred; the notice of a keyboard that may not be opened,
-    // with its command, is wider and has the room of several lines.
+    // Below the panel's picture, centred; the notice of a keyboard that may not be opened is
+    // wider.
     const bool notice = connection.statusTextId.load() == kStatusNoAccessText;
     const int width = notice ? 1100 : 600;
     const int x = (client.right - client.left - width) / 2;
     const int y = (client.bottom - client.top - 158) / 2 + 160;
-    return RECT{x, y, x + width, y + (notice ? 170 : 60)};
+    return RECT{x, y, x + width, y + 60};
+}
+
+void KeyboardDlg::PlaceStatus(const RECT& client)
+{
+    const RECT status = StatusTextRect(client);
+    if (ui.statusTitle != nullptr) {
+        ui.statusTitle->SetRect(status);
+    }
+    // The command's three lines below the notice, the copy button beside them; the two are
+    // centred together.
+    constexpr int kCommandWidth = 1000;
+    constexpr int kCommandHeight = 84;
+    constexpr int kGap = 12;
+    constexpr int kButtonWidth = 100;
+    constexpr int kButtonHeight = 30;
+    const int left = (client.right - client.left - (kCommandWidth + kGap + kButtonWidth)) / 2;
+    const int top = status.bottom + 6;
+    if (ui.ruleCommand != nullptr) {
+        ui.ruleCommand->SetRect(left, top, left + kCommandWidth, top + kCommandHeight);
+    }
+    if (ui.ruleCommandCopy != nullptr) {
+        const int x = left + kCommandWidth + kGap;
+        const int y = top + (kCommandHeight - kButtonHeight) / 2;
+        ui.ruleCommandCopy->SetRect(x, y, x + kButtonWidth, y + kButtonHeight);
+    }
 }
 
 void KeyboardDlg::LayoutSettingsPage(const RECT& client)

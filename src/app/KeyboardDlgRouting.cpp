@@ -103,6 +103,9 @@ int KeyboardDlg::OnMessage(unsigned id, int code, LPARAM value)
         case MainId::kStoreLink:
             os::ShellOpen(info.storeLink);
             return 1;
+        case MainId::kRuleCommandCopy:
+            CopyRuleCommand();
+            return 1;
         case MainId::kSetSoftwareVersion:
         case MainId::kSetCheckSoftware:
             return OnCheckSoftwareUpdate(id);

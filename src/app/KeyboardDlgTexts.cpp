@@ -173,4 +173,8 @@ void KeyboardDlg::ApplyLanguageTexts()
     ApplySettingsPageTexts(*this);
     ApplyMacroPageTexts();
     RelabelMacroNames();
+    // The no-keyboard panel's status, with the command's copy button when it is shown.
+    if (const int status = connection.statusTextId.load(); status != 0) {
+        SetStatusTitle(status);
+    }
 }

@@ -16,6 +16,7 @@
 #include "platform/mui/MComboBox2.h"
 #include "platform/mui/MImageButton.h"
 #include "platform/mui/MPicture.h"
+#include "platform/mui/MSelectText.h"
 #include "platform/mui/MTabCtrl.h"
 #include "platform/mui/MTabLayout.h"
 #include "platform/mui/MText.h"
@@ -59,16 +60,21 @@ inline constexpr unsigned kPerformancePage = 61;
 inline constexpr unsigned kSettingsPage = 62;
 inline constexpr unsigned kHomePage = 63;  // the no-keyboard panel
 
-// No-keyboard panel (64-67 and 69 inside container 63).
+// No-keyboard panel (64-67 and 69 inside container 63, 40 and 41 too).
 inline constexpr unsigned kHomeBackground = 64;     // CRoundArea
 inline constexpr unsigned kNoConnectPicture = 65;   // MPicture, "img_no_connect.png"
 inline constexpr unsigned kNoConnectPicture1 = 66;  // MPicture, "img_no_connect1.png"
 inline constexpr unsigned kNoConnectPicture2 = 67;  // MPicture, "img_no_connect2.png"
 inline constexpr unsigned kOverlay = 68;            // CRoundArea, translucent
-inline constexpr unsigned kStatusText = 69;         // MText, connection status (820 / 821 / 822 / 823)
+inline constexpr unsigned kStatusText = 69;  // MText, connection status (820 / 821 / 822 / 823)
 // The status text telling that the keyboard is there but may not be opened; the status then
 // adds the command that installs the udev rule and takes the room of several lines.
 inline constexpr int kStatusNoAccessText = 822;
+// Below that notice: the command, selectable, and the button that copies it.
+inline constexpr unsigned kRuleCommand = 40;      // MSelectText
+inline constexpr unsigned kRuleCommandCopy = 41;  // MButton, "Copy" (31), then "Copied" (824)
+inline constexpr int kCopyText = 31;
+inline constexpr int kCopiedText = 824;
 
 // Settings page (inside container 62).
 inline constexpr unsigned kSetHeadingIcon = 330;      // MPicture
@@ -215,6 +221,9 @@ struct MainWindowControls {
     MUI::MPicture* noConnectPictures[3] = {nullptr, nullptr, nullptr};
     // The connection status text (69): 820 without a keyboard, 821 with one.
     MUI::MText* statusTitle = nullptr;
+    // The udev rule's command (40) and its copy button (41), shown with the notice 822 only.
+    MUI::MSelectText* ruleCommand = nullptr;
+    MUI::MButton* ruleCommandCopy = nullptr;
 
     // Settings page.
     struct Settings {

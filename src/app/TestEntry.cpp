@@ -161,6 +161,8 @@ void DesktopInput(KeyboardDlg& window, const std::string& verb, std::istringstre
     if (dialog == nullptr) return;
     if (verb == "close") {
         MUI::DeliverDesktopClose(*dialog);
+    } else if (verb == "return" || verb == "enter") {
+        MUI::DeliverDesktopReturn(*dialog, verb == "enter");
     } else {
         MUI::DeliverDesktopEscape(*dialog);
     }
@@ -218,6 +220,22 @@ void ReportLayout(KeyboardDlg& window)
              << (drawn.right > drawn.left ? onScreen(drawn) : std::string("0,0,0,0"));
     }
     std::printf("%s\n", line.str().c_str());
+    std::fflush(stdout);
+}
+
+// "owners COUNT", then one "owner\tNAME\tKIND\tOWNER\tID\tTITLE" line per window on screen
+// (tab-separated; a line break of the title as \n).
+void ReportOwners()
+{
+    const std::vector<MUI::ShownWindow> shown = MUI::GetShownWindows();
+    std::printf("owners %zu\n", shown.size());
+    for (const MUI::ShownWindow& w : shown) {
+        std::string title = text::WideToUtf8(w.title);
+        for (size_t at = title.find('\n'); at != std::string::npos; at = title.find('\n', at))
+            title.replace(at, 1, "\\n");
+        std::printf("owner\t%s\t%s\t%s\t%llu\t%s\n", text::WideToUtf8(w.name).c_str(),
+                    w.kind.c_str(), text::WideToUtf8(w.owner).c_str(), w.nativeId, title.c_str());
+    }
     std::fflush(stdout);
 }
 
@@ -370,7 +388,7 @@ void HandleTestCommand(KeyboardDlg& window, const std::string& command)
         Type(window, args);
     } else if (verb == "escape" && command == "escape popup") {
         MUI::DeliverPopupEscape();
-    } else if (verb == "close" || verb == "escape") {
+    } else if (verb == "close" || verb == "escape" || verb == "return" || verb == "enter") {
         DesktopInput(window, verb, args);
     } else if (verb == "where") {
         ReportPlace(window, args);
@@ -378,6 +396,8 @@ void HandleTestCommand(KeyboardDlg& window, const std::string& command)
         ReportLayout(window);
     } else if (verb == "windows") {
         ReportWindows();
+    } else if (verb == "owners") {
+        ReportOwners();
     } else if (verb == "lists") {
         ReportLists(window);
     } else if (verb == "profiles") {

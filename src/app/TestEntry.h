@@ -23,6 +23,7 @@
 //                              button, Alt+F4), delivered through the platform's window
 //   escape WINDOW              the Escape key pressed on window WINDOW, as the desktop gives it;
 //                              "escape popup" presses it on the open drop-down list
+//   return WINDOW, enter WINDOW  the same with Return, or with the keypad's Enter
 //   where ID                   prints "where ID L,T,R,B": the screen rectangle of control ID of
 //                              the main window (of the window itself for 0) and "screen
 //                              L,T,R,B" the screen's work area
@@ -37,6 +38,11 @@
 //                              NAME": every window on screen (popups, lists, dialogs, child
 //                              windows such as the advanced-key editor) and the work area of
 //                              its screen
+//   owners                     prints "owners N" and N tab-separated lines "owner NAME KIND
+//                              OWNER ID TITLE": every window on screen, its kind (window,
+//                              dialog, tool, popup; child for a child window), the name of the
+//                              window it belongs to (empty for none), its native id (the X11
+//                              window) and the title the desktop shows
 //   lists                      prints "lists ID ...": the drop-down boxes of the main window
 //                              that are shown and enabled
 //   profiles                   prints "profiles active=A current=C selected=S items=ID:NAME|...

@@ -1,5 +1,6 @@
 #include "keys/CustomKeyDKSTipsDlg.h"
 
+#include "device/VirtualKeys.h"
 #include "keys/AdvKeyEditorIds.h"
 #include "platform/mui/CRoundArea.h"
 #include "platform/mui/MButton.h"
@@ -37,6 +38,7 @@ int CustomKeyDKSTipsDlg::OnInitDialog()
     EnableWindowDrag(false);
     SetBackColor(0xF7F7F7, 0x646464);
     SetWindowPos(nullptr, 0, 0, 0, 0, 0x43);
+    if (const std::wstring title = Title(); !title.empty()) SetWindowTitle(title);
     return 1;
 }
 
@@ -82,5 +84,14 @@ void CustomKeyDKSTipsDlg::UISize(const RECT&) {}
 int CustomKeyDKSTipsDlg::OnMessage(unsigned id, int code, LPARAM)
 {
     if (id == kTipsButton && code == MUI::kNotifyClick) DoOK();
+    return 1;
+}
+
+int CustomKeyDKSTipsDlg::OnKeyDown(WPARAM key, LPARAM)
+{
+    // Its one button answers Return (and Enter); Escape closes it the same way.
+    if (key != static_cast<WPARAM>(vk::kReturn) && key != static_cast<WPARAM>(vk::kEscape))
+        return 0;
+    DoOK();
     return 1;
 }

@@ -19,6 +19,7 @@ public:
     void InitUI(const RECT& client) override;
     void UISize(const RECT& client) override;
     int OnMessage(unsigned id, int code, LPARAM value) override;
+    int OnKeyDown(WPARAM key, LPARAM flags) override;
 
     // The title and the text shown for the type (empty for types 4-6).
     std::wstring Title() const;

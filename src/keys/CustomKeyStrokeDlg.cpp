@@ -10,6 +10,7 @@ namespace {
 using namespace AdvKeyEditorId;
 
 constexpr unsigned kPopupStyle = 0x96000000;
+constexpr int kTitleText = 735;     // the heading, also the window title
 constexpr int kDefaultStroke = 36;  // 3.6 mm
 // The stroke control's positions are 0.01 mm; the value is 0.1 mm.
 constexpr int kPositionsPerValue = 10;
@@ -32,6 +33,7 @@ int CustomKeyStrokeDlg::OnInitDialog()
     EnableWindowDrag(false);
     SetBackColor(0xF7F7F7, 0x646464);
     SetWindowPos(nullptr, 0, 0, 0, 0, 0x43);
+    SetWindowTitle(text_(kTitleText));
     return 1;
 }
 
@@ -40,7 +42,7 @@ void CustomKeyStrokeDlg::InitUI(const RECT& client)
     const int w = client.right;
     const int h = client.bottom;
     auto* title = dynamic_cast<MUI::MText*>(
-        CreateArea(L"MText", kPopupTitle, RECT{20, 10, w - 20, 40}, text_(735)));
+        CreateArea(L"MText", kPopupTitle, RECT{20, 10, w - 20, 40}, text_(kTitleText)));
     title->SetAlignment(MUI::kAlignCenter);
     title->SetFont(L"SourceHanSansCN-Bold", 15, MUI::kFontBold);
     auto* stroke = dynamic_cast<MUI::KeyStrokeCtrl*>(

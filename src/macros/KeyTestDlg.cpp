@@ -53,6 +53,7 @@ int KeyTestDlg::OnInitDialog()
     MDialog::OnInitDialog();
     EnableWindowDrag(false);
     SetBackColor(0xFFF7F7F7, 0xFF646464);
+    SetWindowTitle(texts_.title);
     SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
     MUI::SetForegroundWindow(GetHWND());
     BuildTestKeys();

@@ -22,6 +22,8 @@
 #include "app/RegistrySettings.h"
 #include "app/UdevRuleCommand.h"
 #include "device/KeyMacroType.h"
+#include "platform/mui/Clipboard.h"
+#include "platform/mui/ControlClick.h"
 #include "platform/mui/KeyboardCtrl.h"
 #include "platform/mui/MComboBox3.h"
 #include "platform/mui/MWindow.h"
@@ -212,7 +214,12 @@ TEST_F(KeyboardDlgConnectionTest, AKeyboardThatMayNotBeOpenedIsToldWithTheRulesC
     EXPECT_FALSE(dlg->connection.deviceFound.load());
     EXPECT_EQ(dlg->connection.statusTextId.load(), 822);
     const std::wstring command = UdevRuleCommand(GetModuleFolder());
-    EXPECT_EQ(dlg->ui.statusTitle->GetTitle(), GetLanString(822) + L"\n" + command);
+    EXPECT_EQ(dlg->ui.statusTitle->GetTitle(), GetLanString(822));
+    EXPECT_TRUE(dlg->ui.ruleCommand->IsVisible());
+    std::wstring shown = command;
+    for (size_t at = shown.find(L"&& "); at != std::wstring::npos; at = shown.find(L"&& ", at))
+        shown.replace(at += 2, 1, L"\n");
+    EXPECT_EQ(dlg->ui.ruleCommand->GetTitle(), shown);
     // The command names the copy of the rule that comes with the program's files.
     EXPECT_NE(command.find(L"install -m 644 \"" + GetModuleFolder() +
                            L"udev/70-tolvenic.rules\" "
@@ -244,6 +251,36 @@ TEST_F(KeyboardDlgConnectionTest, AKeyboardThatMayNotBeOpenedIsToldWithTheRulesC
     ASSERT_TRUE(Drain());
     EXPECT_EQ(dlg->connection.statusTextId.load(), 822);
     EXPECT_TRUE(HomePanelShown());
+}
+
+TEST_F(KeyboardDlgConnectionTest, TheRulesCommandIsCopiedByTheButtonBesideIt)
+{
+    Plug();
+    keyboard->SetRefuseOpen(true);
+    CreateWindow();
+    FirstConnectQueues({});
+    ASSERT_EQ(dlg->connection.statusTextId.load(), 822);
+    MUI::SetClipboardText(L"something else");
+    MUI::MButton* copy = dlg->ui.ruleCommandCopy;
+    ASSERT_TRUE(copy->IsShown());
+    EXPECT_EQ(copy->GetTitle(), GetLanString(31));
+    ASSERT_TRUE(WaitFor([&] {
+        return MUI::ClickControl(*copy, POINT{RectWidth(copy->GetRect()) / 2, 10});
+    }));
+    EXPECT_TRUE(WaitFor([&] {
+        return MUI::GetClipboardText() == UdevRuleCommand(GetModuleFolder());
+    })) << text::WideToUtf8(MUI::GetClipboardText());
+    EXPECT_EQ(copy->GetTitle(), GetLanString(824));
+
+    // The keyboard found, the command and its button go with the notice.
+    keyboard->SetRefuseOpen(false);
+    ASSERT_TRUE(WaitFor([&] {
+        dlg->Run();
+        return dlg->connection.deviceFound.load();
+    }));
+    ASSERT_TRUE(Drain());
+    EXPECT_FALSE(dlg->ui.ruleCommand->IsVisible());
+    EXPECT_FALSE(copy->IsVisible());
 }
 
 TEST_F(KeyboardDlgConnectionTest, UnreadableDatabaseIsSetAsideAndTheUserToldOnce)

@@ -121,6 +121,7 @@ TEST_F(KeyboardDlgDeviceTablesTest, LoadReadsPerformanceAndWritesTheSettings)
     EXPECT_EQ(row.deadzone_state, 1);
     // The load ends with the settings write from the configuration (report rate "1").
     EXPECT_EQ(keyboard->Settings()[4], 0x01);
+    ASSERT_FALSE(Commands().empty());
     EXPECT_EQ(Commands().back(), CMD_END_BATCH);
 }
 

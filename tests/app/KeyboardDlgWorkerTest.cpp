@@ -316,7 +316,7 @@ TEST_F(KeyboardDlgWorkerTest, WaitDialogShownForAWriteEndsWhenTheWorkerRunsIt)
     dlg->QueueWithWaitDlg(QCMD_WRITE_KEYMAP);
     EXPECT_LT(Clock::now() - start, 20s);
     EXPECT_NE(dlg->GetWaitDlg(), nullptr) << "the dialog stays registered after its end";
-    EXPECT_TRUE(WaitFor([&] { return !Pauses().empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !Pauses().empty(); }));
     EXPECT_EQ(Pauses().front(), 100);
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -95,6 +96,8 @@ protected:
     std::string program_;
 };
 
+// Also where an instance was killed before: the socket file it left behind is replaced by the
+// next first instance's, which only its user may use.
 TEST_F(StartupProcessTest, SecondStartRaisesTheHiddenFirstAndEndsWithZero)
 {
     const std::string device = "StartHidden";
@@ -103,19 +106,37 @@ TEST_F(StartupProcessTest, SecondStartRaisesTheHiddenFirstAndEndsWithZero)
     ASSERT_TRUE(os::WriteAutostart(wide, text::Utf8ToWide(program_) + L" -autorun"));
     ASSERT_TRUE(os::RegCreateKey(L"SOFTWARE\\" + wide));
     ASSERT_TRUE(os::RegWriteString(L"SOFTWARE\\" + wide, L"autorun_minimize", L"1"));
+    const fs::path socket = os::SingleInstance(wide).SocketPath();
+    // The children's sockets are not narrowed by a strict mask of the test's own.
+    struct Mask {
+        mode_t before = umask(022);
+        ~Mask() { umask(before); }
+    } mask;
 
-    auto first = Start({"-autorun"});
-    ASSERT_TRUE(first->Started());
-    ASSERT_TRUE(first->WaitForLine("listening", kStartTimeout));
-    EXPECT_FALSE(first->WaitForLine("shown", 1500ms)) << "an autorun start stays hidden";
+    for (const bool afterAKill : {false, true}) {
+        SCOPED_TRACE(afterAKill ? "after a killed instance" : "no instance before");
+        if (afterAKill) {
+            auto killed = Start({"-autorun"});
+            ASSERT_TRUE(killed->WaitForLine("listening", kStartTimeout));
+            kill(killed->Pid(), SIGKILL);
+            killed->WaitForExit(kStartTimeout);
+            ASSERT_TRUE(fs::is_socket(socket)) << "the killed instance leaves its socket file";
+        }
+        auto first = Start({"-autorun"});
+        ASSERT_TRUE(first->Started());
+        ASSERT_TRUE(first->WaitForLine("listening", kStartTimeout));
+        EXPECT_TRUE(fs::is_socket(socket));
+        EXPECT_EQ(ModeOf(socket) & 077, 0u) << std::oct << ModeOf(socket);
+        EXPECT_FALSE(first->WaitForLine("shown", 1500ms)) << "an autorun start stays hidden";
 
-    auto second = Start();
-    EXPECT_EQ(second->WaitForExit(kStartTimeout), 0);
-    EXPECT_FALSE(second->WaitForLine("listening", 0ms)) << "the second one never started up";
-    EXPECT_TRUE(first->WaitForLine("shown", kStartTimeout)) << "the first one is raised";
+        auto second = Start();
+        EXPECT_EQ(second->WaitForExit(kStartTimeout), 0);
+        EXPECT_FALSE(second->WaitForLine("listening", 0ms)) << "the second one never started up";
+        EXPECT_TRUE(first->WaitForLine("shown", kStartTimeout)) << "the first one is raised";
 
-    ASSERT_TRUE(os::SendInstanceCommand(wide, "exit 610"));
-    EXPECT_EQ(first->WaitForExit(kStartTimeout), 0);
+        ASSERT_TRUE(os::SendInstanceCommand(wide, "exit 610"));
+        EXPECT_EQ(first->WaitForExit(kStartTimeout), 0);
+    }
     os::DeleteAutostart(wide);
 }
 

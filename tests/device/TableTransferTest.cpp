@@ -189,8 +189,10 @@ TEST_F(TableTransferTest, PerformanceReadTakesTheTableOnlyWholeAndAsksForLostChu
     keyboard->ClearLog();
     EXPECT_TRUE(transfer.ReadFromDevice(kProfile));
     EXPECT_EQ(Commands(), Batch(std::vector<int>(21, CMD_READ_KEY_PERF)));
-    EXPECT_EQ(keyboard->Requests()[20].Address(), 0) << "the lost chunks again, in order";
-    EXPECT_EQ(keyboard->Requests()[21].Address(), 56);
+    const std::vector<vkb::RequestRecord> requests = keyboard->Requests();
+    ASSERT_GE(requests.size(), 22u);
+    EXPECT_EQ(requests[20].Address(), 0) << "the lost chunks again, in order";
+    EXPECT_EQ(requests[21].Address(), 56);
     std::map<int, KeyPerfRecord> rows = PerfRows();
     for (const int code : {lowCode, highCode}) {
         const KeyPerfRecord& row = rows[code];
@@ -222,6 +224,7 @@ TEST_F(TableTransferTest, DeviceProfileReadTakesItsOwnTableWithoutBatch)
     KeyPerfTransfer transfer(manager, db(), maps, perf);
     ASSERT_TRUE(transfer.ReadDeviceProfile(kProfile, 2));
     EXPECT_EQ(Commands(), std::vector<int>(19, CMD_READ_KEY_PERF));
+    ASSERT_FALSE(keyboard->Requests().empty());
     EXPECT_EQ(keyboard->Requests().front().Address(), 2048);
     const KeyPerfRecord row = PerfRows()[code];
     EXPECT_EQ(row.switch_type, 2);

@@ -263,6 +263,7 @@ TEST_F(KeyTableTransferTest, LayerWriteSendsTheEncodedRowsAtTheirKeyIndexes)
 
     ASSERT_EQ(Commands(), Batch(CMD_WRITE_KEYMAP, 10));
     const std::vector<vkb::RequestRecord> requests = keyboard->Requests();
+    ASSERT_GE(requests.size(), 11u);
     for (size_t i = 1; i <= 10; ++i) {
         EXPECT_EQ(requests[i].Address(), 1024 + (i - 1) * 56);
         EXPECT_EQ(requests[i].Length(), i == 10 ? 8 : 56);

@@ -25,7 +25,11 @@ int main(int argc, char** argv)
     // programs get (ChildProgram).
     const std::string desktop =
         std::string(std::getenv("TV_SOURCE_DIR")) + "/tests/support/offscreen-desktop.json";
-    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + desktop).c_str(), 1);
+    // A test that looks at what an X server is told runs itself again with TV_TEST_QT_PLATFORM
+    // set to "xcb" under a virtual X server.
+    const char* platform = std::getenv("TV_TEST_QT_PLATFORM");
+    setenv("QT_QPA_PLATFORM",
+           platform != nullptr ? platform : ("offscreen:configfile=" + desktop).c_str(), 1);
     // The offscreen desktop has no tray; the tests play one that has, unless they say otherwise.
     setenv("TOLVENIC_TEST_SYSTEM_TRAY", "1", 0);
 

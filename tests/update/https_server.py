@@ -12,6 +12,9 @@ program is told to trust), binds a free port and prints "ready <port>". Addresse
   /redirect/http/<path>    301 to http://127.0.0.1:<port>/<path> (plain HTTP)
   /stall                   announces 1000 bytes, sends 10, then sends nothing more
   /pause/<ms>/<path>       what /<path> answers, after ms milliseconds of silence
+  /digest/<code>/<path>    what /<path> answers, but a <path> ending in ".sha256" gets that
+                           status; with "cut" for the code, the file announced 100 bytes longer
+                           than it is and the connection closed after its last byte
   /slow                    announces 100 MB and sends 1 KB every 20 ms
   /zeros/<n>               n zero bytes, as fast as possible
 """
@@ -75,6 +78,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 milliseconds, rest = path[len("/pause/"):].split("/", 1)
                 time.sleep(int(milliseconds) / 1000)
                 path = "/" + rest
+            if path.startswith("/digest/"):
+                fault, rest = path[len("/digest/"):].split("/", 1)
+                path = "/" + rest
+                if path.endswith(".sha256"):
+                    if fault == "cut":
+                        self.send_cut_file(path[len("/files/"):])
+                    else:
+                        self.send_body(int(fault), b"status %s\n" % fault.encode())
+                    return
             if path.startswith("/files/"):
                 self.send_file(path[len("/files/"):], chunked=False)
             elif path.startswith("/chunked/"):
@@ -117,6 +129,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send_body(404, b"not found\n")
         except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
             self.close_connection = True
+
+    def send_cut_file(self, relative):
+        path = self.local_file(relative)
+        body = b""
+        if path is not None:
+            with open(path, "rb") as f:
+                body = f.read()
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(body) + 100))
+        self.end_headers()
+        self.wfile.write(body)
+        self.wfile.flush()
+        self.close_connection = True
 
     def send_file(self, relative, chunked):
         path = self.local_file(relative)

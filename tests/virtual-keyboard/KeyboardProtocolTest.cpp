@@ -79,6 +79,7 @@ TEST_F(KeyboardFixture, TakesOnlyRequestsWhoseChecksumAddsUp)
     EXPECT_EQ(keyboard->KeyEntry(1, 0)[0], 0x00);
     ASSERT_EQ(keyboard->Errors().size(), 1u);
     EXPECT_NE(keyboard->Errors()[0].find("checksum"), std::string::npos);
+    ASSERT_FALSE(keyboard->Requests().empty());
     EXPECT_FALSE(keyboard->Requests().back().checksumOk);
 }
 

@@ -17,6 +17,17 @@ QWindow* HandleOf(MWindow& window)
     return widget != nullptr && widget->isVisible() ? widget->windowHandle() : nullptr;
 }
 
+bool PressAndRelease(MWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWindow* handle = HandleOf(window);
+    if (handle == nullptr) return false;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(handle, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QCoreApplication::sendEvent(handle, &release);
+    return true;
+}
+
 }  // namespace
 
 bool DeliverDesktopClose(MWindow& window)
@@ -28,15 +39,12 @@ bool DeliverDesktopClose(MWindow& window)
     return true;
 }
 
-bool DeliverDesktopEscape(MWindow& window)
+bool DeliverDesktopEscape(MWindow& window) { return PressAndRelease(window, Qt::Key_Escape, {}); }
+
+bool DeliverDesktopReturn(MWindow& window, bool keypad)
 {
-    QWindow* handle = HandleOf(window);
-    if (handle == nullptr) return false;
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(handle, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(handle, &release);
-    return true;
+    return keypad ? PressAndRelease(window, Qt::Key_Enter, Qt::KeypadModifier)
+                  : PressAndRelease(window, Qt::Key_Return, {});
 }
 
 bool DeliverPopupEscape()

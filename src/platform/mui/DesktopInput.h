@@ -12,6 +12,9 @@ namespace MUI {
 bool DeliverDesktopClose(MWindow& window);
 // A press and release of Escape on the window. False when the window is not on screen.
 bool DeliverDesktopEscape(MWindow& window);
+// A press and release of Return (or, with `keypad`, the keypad's Enter) on the window. False
+// when the window is not on screen.
+bool DeliverDesktopReturn(MWindow& window, bool keypad);
 // Escape pressed while a popup of Qt's own (a drop-down list) holds the keyboard. False when
 // no such popup is open.
 bool DeliverPopupEscape();

@@ -6,8 +6,10 @@
 #include <QTimer>
 
 #include "platform/mui/DrawScale.h"
+#include "platform/mui/Manager.h"
 #include "platform/mui/UiThread.h"
 #include "platform/mui/WindowCore.h"
+#include "platform/mui/WindowOwnership.h"
 #include "platform/mui/WindowRegistry.h"
 #include "platform/mui/WindowWidget.h"
 
@@ -224,13 +226,18 @@ HWND MWindow::Create(HWND parent, std::wstring_view title, unsigned style, unsig
     QWidget* parentWidget = nullptr;
     if (auto parentCore = FindCore(parent)) parentWidget = parentCore->widget;
     const bool child = (style & WS_CHILD) != 0 && parentWidget;
-    Qt::WindowFlags flags;
-    if (!child) {
-        flags = Qt::FramelessWindowHint | ((exStyle & WS_EX_TOOLWINDOW) ? Qt::Tool : Qt::Window);
-        if (exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
-    }
+    const Qt::WindowFlags flags =
+        child ? Qt::WindowFlags() : TopLevelFlags(exStyle, OwnerWindowOf(parent) != nullptr);
     auto* widget = new WindowWidget(core_, child ? parentWidget : nullptr, flags);
-    widget->setWindowTitle(QString::fromStdWString(std::wstring(title)));
+    // Until the window says otherwise, the desktop shows the program's name: the window's own
+    // name is how the program finds it, not a text for the user.
+    std::wstring shownTitle = Manager::GetDeviceName();
+    if (shownTitle.empty()) shownTitle = std::wstring(title);
+    {
+        std::lock_guard lock(core_->mutex);
+        core_->title = shownTitle;
+    }
+    widget->setWindowTitle(QString::fromStdWString(shownTitle));
     widget->applying = true;
     widget->setGeometry(ToWidgetRect(rect));
     widget->applying = false;
@@ -270,6 +277,37 @@ std::wstring MWindow::GetWindowName() const
 {
     std::lock_guard lock(core_->mutex);
     return core_->name;
+}
+
+void MWindow::SetWindowTitle(std::wstring_view title)
+{
+    {
+        std::lock_guard lock(core_->mutex);
+        if (!core_->hwnd) return;
+        core_->title = std::wstring(title);
+    }
+    const auto apply = [weak = std::weak_ptr<WindowCore>(core_)] {
+        auto core = weak.lock();
+        if (!core || !core->widget) return;
+        QString text;
+        {
+            std::lock_guard lock(core->mutex);
+            text = QString::fromStdWString(core->title);
+        }
+        core->widget->setWindowTitle(text);
+    };
+    // On the UI thread at once, so that a window titled while it is built comes on screen with
+    // its title.
+    if (IsUiThread())
+        apply();
+    else
+        PostToUiThread(apply);
+}
+
+std::wstring MWindow::GetWindowTitle() const
+{
+    std::lock_guard lock(core_->mutex);
+    return core_->title;
 }
 
 unsigned MWindow::GetStyle() const

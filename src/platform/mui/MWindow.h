@@ -85,7 +85,12 @@ public:
                 const RECT& rect);
     HWND GetHWND() const;
     HWND GetParentHwnd() const;
+    // The name the window was made with, by which the program finds it (FindWindow).
     std::wstring GetWindowName() const;
+    // The title the desktop shows for a top-level window (window lists, task switchers, screen
+    // readers), in the user's language; the program's name until set. The name stays.
+    void SetWindowTitle(std::wstring_view title);
+    std::wstring GetWindowTitle() const;
     unsigned GetStyle() const;
     unsigned GetExStyle() const;
 

@@ -12,6 +12,7 @@
 #include "platform/mui/ScreenMetrics.h"
 #include "platform/mui/UiThread.h"
 #include "platform/mui/WindowMessages.h"
+#include "platform/mui/WindowOwnership.h"
 #include "platform/mui/WindowRegistry.h"
 #include "platform/mui/WindowWidget.h"
 
@@ -276,14 +277,14 @@ void WindowCore::ApplyToWidget()
     w->setEnabled(isEnabled);
     if (isVisible) {
         if (!child && !w->windowHandle()) {
-            // Popups stay above the window that owns them.
+            // Popups stay above the top-level window that owns them.
             w->createWinId();
-            if (auto parentCore = FindCore(parentHwnd))
-                if (parentCore->widget && w->windowHandle()) {
-                    parentCore->widget->createWinId();
-                    w->windowHandle()->setTransientParent(parentCore->widget->windowHandle());
-                }
+            if (QWidget* owner = OwnerWindowOf(parentHwnd); owner && w->windowHandle()) {
+                owner->createWinId();
+                w->windowHandle()->setTransientParent(owner->windowHandle());
+            }
         }
+        if (!child && !w->isVisible()) MarkOffTaskbar(*w);
         if (child)
             w->show();
         else if (isMinimized)

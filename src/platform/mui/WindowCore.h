@@ -27,7 +27,8 @@ struct WindowCore : std::enable_shared_from_this<WindowCore> {
     HWND hwnd = nullptr;        // none while no live window exists
     HWND parent = nullptr;
     std::wstring className;
-    std::wstring name;
+    std::wstring name;   // how the program finds the window
+    std::wstring title;  // what the desktop shows
     unsigned style = 0;
     unsigned exStyle = 0;
 

@@ -16,6 +16,8 @@ class WindowWidget : public QWidget {
 public:
     WindowWidget(std::shared_ptr<WindowCore> core, QWidget* parent, Qt::WindowFlags flags);
 
+    const std::shared_ptr<WindowCore>& Core() const { return core_; }
+
     // Starts moving the window with the mouse while the left button is held.
     void BeginMove();
     // Set while the widget geometry is being brought in line with the window state, so that

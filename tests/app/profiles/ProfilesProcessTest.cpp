@@ -29,6 +29,7 @@
 #include "app/ChildProgram.h"
 #include "app/ProgramStates.h"
 #include "platform/os/SingleInstance.h"
+#include "platform/text/Utf8.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ constexpr const char* kLoaded = apptest::kStateLoaded;
 constexpr const char* kNoKeyboard = apptest::kStateNoKeyboard;
 
 // Key usages of the factory layout.
+constexpr int kKeyEsc = 0x29;
 constexpr int kKeyA = 0x04;
 constexpr int kKeyB = 0x05;
 constexpr int kKeyE = 0x08;
@@ -204,6 +206,18 @@ protected:
         const std::string table = KeyboardState()["keymap." + std::to_string(layer)];
         const size_t at = static_cast<size_t>(KeyIndex(usage)) * 6;
         return table.size() >= at + 6 ? table.substr(at, 6) : std::string("missing");
+    }
+
+    // The key's user colour as the keyboard holds it, as hexadecimal.
+    std::string UserColor(int usage) const
+    {
+        const std::string table = KeyboardState()["user-colors"];
+        const size_t at = static_cast<size_t>(KeyIndex(usage)) * 6;
+        return table.size() >= at + 6 ? table.substr(at, 6) : std::string("missing");
+    }
+    std::string WaitForUserColor(int usage, const std::string& bytes) const
+    {
+        return WaitForValue([&] { return UserColor(usage); }, bytes);
     }
 
     // The settings writes the keyboard has taken and its settings byte k, once `writes` of them
@@ -523,6 +537,9 @@ TEST_F(MacroProcessTest, RecordingExportAndImportEndInTheKeyboardAndTheFile)
     EXPECT_EQ(WaitForMacroBytes(0, 4, "40005000"), "40005000");
     EXPECT_EQ(StepKinds(0, 4), "4204020441208120") << "A down, A up, right Shift down, up (last)";
 
+    // The save's wait dialog holds the window until the worker is done with the write, which
+    // is a moment after the keyboard has the bytes: the export is clicked once it has gone.
+    ASSERT_NE(WaitForProfiles(" waiting=0").find(" waiting=0"), std::string::npos);
     Send("click main 240");
     std::string written;
     for (const auto end = std::chrono::steady_clock::now() + kTimeout;
@@ -671,16 +688,6 @@ protected:
     {
         return WaitForValue([&] { return Lighting(); }, bytes);
     }
-    std::string UserColor(int usage) const
-    {
-        const std::string table = KeyboardState()["user-colors"];
-        const size_t at = static_cast<size_t>(KeyIndex(usage)) * 6;
-        return table.size() >= at + 6 ? table.substr(at, 6) : std::string("missing");
-    }
-    std::string WaitForUserColor(int usage, const std::string& bytes) const
-    {
-        return WaitForValue([&] { return UserColor(usage); }, bytes);
-    }
     // The requests the keyboard took since the last clear, counted by command byte.
     std::map<std::string, int> RequestCounts() const
     {
@@ -698,7 +705,6 @@ protected:
     }
 
     static constexpr int kLightingTab = 4;
-    static constexpr int kKeyEsc = 0x29;
     // Rows of the mode list: music, user colours, then the effects from 1.
     static std::string Mode(int row) { return "click main 151 " + std::to_string(row); }
 };
@@ -1755,6 +1761,49 @@ TEST_F(ProfilesProcessTest, OneKeyInTwoPairsOnTwoLayersPointsAtEachLayersOwnPair
     EXPECT_EQ(KeyboardState()["pair-table"].substr(0, 24), "100014100004100004100014");
 }
 
+// A one-key switch on FN layer 1 that binds A only leaves F10 (mute by default there) without
+// an action of its own. Deleting the switch gives F10 its default back; an action F10 was given
+// meanwhile stays. A goes back to its default (nothing) either way.
+TEST_F(ProfilesProcessTest, DeletingAOneKeySwitchRestoresItsUnboundKeyAndKeepsABoundOne)
+{
+    ASSERT_NE(WaitForProfiles(kFirstProfiles).find(kFirstProfiles), std::string::npos);
+    struct Case {
+        const char* other;
+        bool givenAnAction;
+        const char* otherAfter;
+    };
+    const Case cases[] = {
+        {"left unbound", false, "30E200"},
+        {"given volume up meanwhile", true, "30E900"},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        Send("click main 55 2");
+        Send("click main 113 1");
+        Send("click main 128");  // the one-key switch's type button
+        Send("click main 104 " + std::to_string(kKeyA));
+        Send("click main 104 " + std::to_string(kKeyF10));
+        Send("click CustomKeyDKSDlg 36");
+        Send("click CustomKeyDKSDlg 112");  // binds the first key only
+        Send("click CustomKeyDKSDlg 38");
+        ++made;
+        ASSERT_EQ(WaitForValue([&] { return KeyBytes(1, kKeyA).substr(0, 2); }, "95"), "95")
+            << c.other;
+        ASSERT_EQ(WaitForKey(1, kKeyF10, "000000"), "000000") << c.other;
+        if (c.givenAnAction) {
+            Send("click main 55 1");
+            Send(kLayers + std::string("1"));
+            AssignMedia(kKeyF10, kVolumeUp);
+            ASSERT_EQ(WaitForKey(1, kKeyF10, "30E900"), "30E900");
+            Send("click main 55 2");
+        }
+        Send("click main 122 -" + std::to_string(made));  // the switch's delete icon
+        // A's change comes in the same layer write as F10's: once it is there, so is F10's.
+        EXPECT_EQ(WaitForKey(1, kKeyA, "000000"), "000000") << c.other;
+        EXPECT_EQ(WaitForKey(1, kKeyF10, c.otherAfter), c.otherAfter) << c.other;
+    }
+}
+
 // A performance preset turns bottom rapid trigger off on the keyboard at once, while the
 // performance page is still shown.
 TEST_F(ProfilesProcessTest, APerformancePresetWritesBottomRapidTriggerAtOnce)
@@ -1790,6 +1839,17 @@ protected:
         program_ = std::make_unique<apptest::ChildProgram>(
             TV_PROGRAM_PATH, std::vector<std::string>{}, Environment(), ProgramOutput());
         ASSERT_TRUE(WaitForState(kLoaded));
+    }
+    // The tables the program owes the keyboard, as its settings file keeps them (the value
+    // "unsent_tables"): "0" for none.
+    std::string OwedTables() const
+    {
+        std::ifstream in(dir_ + "/config/" + text::WideToUtf8(kDeviceName) + "/registry.ini");
+        if (!in) return "no settings file";
+        for (std::string line; std::getline(in, line);) {
+            if (line.starts_with("unsent_tables=")) return line.substr(line.find('=') + 1);
+        }
+        return "0";
     }
     // Pulled out by the fault armed before (and plugged back in by it), the keyboard is
     // loaded again.
@@ -1911,6 +1971,71 @@ TEST_F(UnsentWritesProcessTest, AChangeRightBeforeTheEndReachesTheKeyboard)
         StartAgain();
         EXPECT_EQ(WaitForKey(0, c.key, "30E900"), "30E900") << c.exit;
     }
+}
+
+// Per-key user colours the keyboard does not take are owed like every other table: the user is
+// told, and they are written again until the keyboard takes them, also when the first new try
+// fails as well.
+TEST_F(UnsentWritesProcessTest, UserColoursTheKeyboardDoesNotTakeAreToldAndWrittenAgain)
+{
+    ASSERT_NE(WaitForProfiles(kFirstProfiles).find(kFirstProfiles), std::string::npos);
+    Send("click main 55 4");   // the lighting page
+    Send("click main 151 1");  // user colours
+    // Esc alone marked: its colour lies in the table's first chunk.
+    Send("click main 199");
+    Send("click main 138 " + std::to_string(kKeyEsc));
+    struct Case {
+        const char* what;
+        int failures;  // each failed chunk takes two: its write and the write's repeat
+        unsigned tile;
+        const char* color;
+    };
+    const Case cases[] = {
+        // The first chunk fails; the next try (at once) takes the colours.
+        {"failing, then taken at the next try", 2, 186, "FFFFFF"},
+        // Every chunk of the write fails, then the first chunk of the next try; the try after
+        // it, a second later, takes the colours.
+        {"failing again at the next try", 16, 176, "FF0505"},
+    };
+    for (const Case& c : cases) {
+        Control("fault fail-write=0x0B:" + std::to_string(c.failures));
+        Send("click main " + std::to_string(c.tile));
+        const std::optional<std::string> told = program_->WaitForLine("message box", kTimeout);
+        ASSERT_TRUE(told.has_value()) << c.what;
+        EXPECT_NE(told->find(kNotice), std::string::npos) << c.what << ": " << *told;
+        EXPECT_EQ(WaitForUserColor(kKeyEsc, c.color), c.color) << c.what;
+        ASSERT_EQ(WaitForValue([&] { return OwedTables(); }, "0"), "0") << c.what;
+    }
+}
+
+// A write still queued when the exit's time bound ends is owed: the next start writes it before
+// it reads the keyboard's table over it, as it does the write that was under way.
+TEST_F(UnsentWritesProcessTest, AWriteStillQueuedAtTheEndIsWrittenAtTheNextStart)
+{
+    ASSERT_NE(WaitForProfiles(kFirstProfiles).find(kFirstProfiles), std::string::npos);
+    // Key A's rapid-trigger mode in the keyboard's performance table: "00" off, "01" on.
+    const auto modeA = [&] {
+        const std::string table = KeyboardState()["key-perf"];
+        const size_t at = static_cast<size_t>(KeyIndex(kKeyA)) * 16 + 2;
+        return table.size() >= at + 2 ? table.substr(at, 2) : std::string("missing");
+    };
+    ASSERT_EQ(modeA(), "00");
+    // The key table's answers come so late that its write outlasts the exit's bound; the
+    // performance writes queued behind it never start. Rapid trigger goes off (as it is on the
+    // keyboard), then on.
+    Control("fault delay=300:0x09");
+    AssignMedia(kKeyA, kVolumeUp);
+    Send(kPerfSelectAll);
+    Send(kPerfRapidTrigger);
+    Send(kPerfRapidTrigger);
+    Send("exit 610");
+    ASSERT_EQ(program_->WaitForExit(kTimeout), 0);
+    ASSERT_EQ(modeA(), "00") << "a performance write got through before the end";
+
+    Control("clear-faults");
+    StartAgain();
+    EXPECT_EQ(WaitForValue(modeA, "01"), "01");
+    EXPECT_EQ(WaitForKey(0, kKeyA, "30E900"), "30E900");
 }
 
 }  // namespace

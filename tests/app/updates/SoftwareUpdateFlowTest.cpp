@@ -160,7 +160,7 @@ TEST_F(SoftwareUpdateFlowTest, APackageThatFailsItsChecksIsRefusedAndTheUserTold
         bool tampered;
         std::function<void(const fs::path&)> write;
         const char* version;
-        bool unreachable;
+        std::wstring from;    // where the package is fetched; empty: the service's own folder
         const wchar_t* told;  // nullptr: installed
     } cases[] = {
         {"the published digest does not match",
@@ -168,7 +168,25 @@ TEST_F(SoftwareUpdateFlowTest, APackageThatFailsItsChecksIsRefusedAndTheUserTold
          true,
          {},
          kServerVersion,
+         {},
+         L"The downloaded package does not match its published checksum. Nothing was "
+         L"installed."},
+        // A digest that could not be read is no check: only a service that publishes none (a
+        // 404) lets the package through unchecked.
+        {"the digest answers a server error",
+         true,
          false,
+         {},
+         kServerVersion,
+         server_->Url("digest/500/files/software-upgrade/"),
+         L"The downloaded package does not match its published checksum. Nothing was "
+         L"installed."},
+        {"the digest's connection is cut",
+         true,
+         false,
+         {},
+         kServerVersion,
+         server_->Url("digest/cut/files/software-upgrade/"),
          L"The downloaded package does not match its published checksum. Nothing was "
          L"installed."},
         {"the package of that version is missing",
@@ -176,26 +194,38 @@ TEST_F(SoftwareUpdateFlowTest, APackageThatFailsItsChecksIsRefusedAndTheUserTold
          false,
          {},
          "1.0.0.4",
-         false,
+         {},
          L"The update package could not be downloaded. Try again later."},
         {"the service is gone when the package is fetched",
          true,
          false,
          {},
          kServerVersion,
-         true,
+         L"https://127.0.0.1:1/files/software-upgrade/",
          L"The update service could not be reached. Check the connection and try again."},
-        {"an entry leaves the folder", true, false,
+        {"an entry leaves the folder",
+         true,
+         false,
          zipOf({{"Tolvenic-Driver-1.0.0.3", installer, 0100755}, {"../../evil", "evil"}}),
-         kServerVersion, false, L"The update package is damaged or unsafe. Nothing was installed."},
-        {"600 MiB in entries over one data", true, false,
+         kServerVersion,
+         {},
+         L"The update package is damaged or unsafe. Nothing was installed."},
+        {"600 MiB in entries over one data",
+         true,
+         false,
          [](const fs::path& zip) {
              ASSERT_TRUE(
                  updatetest::WriteOverlappingZip(zip.string(), std::string(1 << 20, 'z'), 600));
          },
-         kServerVersion, false, L"The update package is damaged or unsafe. Nothing was installed."},
-        {"the installer cannot run", true, false,
-         zipOf({{"Tolvenic-Driver-1.0.0.3", installer, 0100644}}), kServerVersion, false,
+         kServerVersion,
+         {},
+         L"The update package is damaged or unsafe. Nothing was installed."},
+        {"the installer cannot run",
+         true,
+         false,
+         zipOf({{"Tolvenic-Driver-1.0.0.3", installer, 0100644}}),
+         kServerVersion,
+         {},
          L"The update package holds no installer. Nothing was installed."},
         // Last: its unpacked package stays for the installer.
         {"no digest published: the package is taken",
@@ -203,7 +233,7 @@ TEST_F(SoftwareUpdateFlowTest, APackageThatFailsItsChecksIsRefusedAndTheUserTold
          false,
          {},
          kServerVersion,
-         false,
+         {},
          nullptr},
     };
     const fs::path temp = fs::path(text::WideToUtf8(GetDataFolder())) / "temp";
@@ -216,9 +246,7 @@ TEST_F(SoftwareUpdateFlowTest, APackageThatFailsItsChecksIsRefusedAndTheUserTold
         asked_.clear();
         AnswerBoxes({1, 1});  // the offer, the refusal
         ASSERT_TRUE(WaitFor([this] { return !dlg->worker.queue.Empty(); }));
-        if (c.unreachable) {
-            dlg->info.softwareUpdateBase = L"https://127.0.0.1:1/files/software-upgrade/";
-        }
+        if (!c.from.empty()) dlg->info.softwareUpdateBase = c.from;
         dlg->Run();
         EXPECT_EQ(HasPendingInstaller(), c.told == nullptr);
         if (c.told != nullptr) {
