@@ -49,7 +49,7 @@ void KeyboardDlg::ShowKeyTravel(const KeyTravel& travel)
     if (controls.keyboard == nullptr) return;
     if (perf.calibrating.load()) {
         controls.keyboard->SetKeyCalibration(travel.keyCode, travel.travel, travel.calibration,
-                                       travel.joinedDigits, travel.referenceSpan);
+                                             travel.joinedDigits, travel.referenceSpan);
         return;
     }
     if (controls.debugSwitch == nullptr || !controls.debugSwitch->GetCheck()) return;

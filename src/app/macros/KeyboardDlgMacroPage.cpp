@@ -212,7 +212,8 @@ void KeyboardDlg::BuildMacroPage()
     controls.list = build.Control<MUI::MListBox>(L"MListBox", kMacroList);
     controls.list->SetTextColor(MainColor::kList);
     controls.insertPosition = Combo(build, kInsertPosition);
-    for (const int text : kInsertPositionTexts) controls.insertPosition->AddItem(GetLanString(text));
+    for (const int text : kInsertPositionTexts)
+        controls.insertPosition->AddItem(GetLanString(text));
     controls.insertPosition->SetCurSel(0);
     controls.keyRadio = Radio(build, kKeyEventRadio, kEventGroup);
     controls.mouseRadio = Radio(build, kMouseEventRadio, kEventGroup);
@@ -223,7 +224,8 @@ void KeyboardDlg::BuildMacroPage()
     controls.textBox = build.Control<MUI::MEdit>(L"MEdit", kTextBox);
     controls.textBox->SetVisible(false);
     controls.mouseCombo = Combo(build, kMouseButtonCombo);
-    for (int i = 0; i < 3; ++i) controls.mouseCombo->AddItem(GetLanString(kMouseButtonTexts[i]), i + 1);
+    for (int i = 0; i < 3; ++i)
+        controls.mouseCombo->AddItem(GetLanString(kMouseButtonTexts[i]), i + 1);
     controls.mouseCombo->SetCurSel(0);
     controls.mouseCombo->SetVisible(false);
     Button(build, kInsertEvent, L"btn_macro_insert.png");

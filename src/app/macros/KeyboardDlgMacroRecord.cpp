@@ -48,7 +48,7 @@ void KeyboardDlg::StartMacroRecording()
     MacroPageControls& controls = macroPage;
     if (controls.list == nullptr || SelectedMacroId() <= 0) return;
     controls.stepLimit = MacroRecordingStepLimit(controls.list->GetItemCount(),
-                                             KBDataBase::GetInstance().GetMacroStepTotal());
+                                                 KBDataBase::GetInstance().GetMacroStepTotal());
     if (controls.stepLimit < kRefusedBelow) {
         ShowMacroMessage(kMemoryFullText, kRecordingCaption);
         return;
@@ -132,7 +132,8 @@ void KeyboardDlg::AddRecordedStep(const RawInputEvent& event)
 {
     MacroPageControls& controls = macroPage;
     // Mouse events are not recorded, nor keys after the budget ran out (the stop is on its way).
-    if (event.kind == RAW_INPUT_MOUSE || controls.steps->GetItemCount() > controls.stepLimit) return;
+    if (event.kind == RAW_INPUT_MOUSE || controls.steps->GetItemCount() > controls.stepLimit)
+        return;
     int delay = TakeStepDelay();
     if (controls.delayMode == MACRO_DELAY_NONE) delay = 0;
     if (controls.delayMode == MACRO_DELAY_FIXED) delay = controls.fixedDelayMs;

@@ -64,7 +64,8 @@ void KeyboardDlg::InsertMacroEvent()
     const auto insertPair = [&](bool mouse, const std::wstring& name, int value, int down) {
         const int at = MacroEventInsertIndex(mouse, position, selected, count);
         controls.steps->InsertItem(at, MUI::RecordItem{name, down, value, kMacroDefaultDelay});
-        controls.steps->InsertItem(at + 1, MUI::RecordItem{name, down + 1, value, kMacroDefaultDelay});
+        controls.steps->InsertItem(at + 1,
+                                   MUI::RecordItem{name, down + 1, value, kMacroDefaultDelay});
     };
     if (controls.keyRadio->GetCheck()) {
         // Without a captured key there is nothing to press.

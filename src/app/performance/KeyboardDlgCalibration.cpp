@@ -48,8 +48,10 @@ void KeyboardDlg::ToggleKeyCalibration()
         if (calibration.hook) calibration.hook->Unhook();
         calibration.hook.reset();
         EnablePerfControls(true);
-        if (controls.debugSwitch != nullptr) controls.debugSwitch->SetCheck(controls.releaseStrokeShown);
-        if (controls.stroke != nullptr) controls.stroke->ShowRelkeystroke(controls.releaseStrokeShown);
+        if (controls.debugSwitch != nullptr)
+            controls.debugSwitch->SetCheck(controls.releaseStrokeShown);
+        if (controls.stroke != nullptr)
+            controls.stroke->ShowRelkeystroke(controls.releaseStrokeShown);
     }
     if (controls.keyboard != nullptr) controls.keyboard->UpdateControl();
     QueueCommand(QCMD_SET_CALIBRATION);

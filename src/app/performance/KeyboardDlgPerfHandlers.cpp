@@ -185,7 +185,8 @@ void KeyboardDlg::OnDeadZoneSwitch()
         SetPerfConfig(L"dead_zone", L"1");
         SetPerfConfig(L"dead_zone_topvalue", kDefaultDeadZone);
         SetPerfConfig(L"dead_zone_bottomvalue", kDefaultDeadZone);
-        const int type = controls.switchTypeCombo != nullptr ? controls.switchTypeCombo->GetCurData() : 0;
+        const int type =
+            controls.switchTypeCombo != nullptr ? controls.switchTypeCombo->GetCurData() : 0;
         const int zone = DeadZoneDefault(type);
         controls.stroke->SetDeadzoneValue(zone, zone);
     } else {
@@ -257,8 +258,9 @@ void KeyboardDlg::OnRtSlider(unsigned id, int code, int position)
     const SliderRole role =
         id == kCombinedSlider
             ? SliderRole{controls.combinedSlider, controls.combinedLabel, L"global_sensitivity_pos"}
-        : id == kPressSlider ? SliderRole{controls.pressSlider, controls.pressLabel, L"global_rt1_pos"}
-                             : SliderRole{controls.releaseSlider, controls.releaseLabel, L"global_rt2_pos"};
+        : id == kPressSlider
+            ? SliderRole{controls.pressSlider, controls.pressLabel, L"global_rt1_pos"}
+            : SliderRole{controls.releaseSlider, controls.releaseLabel, L"global_rt2_pos"};
     if (role.slider == nullptr) return;
     const int raised = std::max(position, page.precision.Minimum());
     if (code == MUI::kNotifyDragging) {
@@ -319,7 +321,9 @@ void KeyboardDlg::OnPerfSelection(unsigned id)
 void KeyboardDlg::OnSwitchTypeChanged()
 {
     PerfPageControls& controls = perfPage;
-    if (controls.switchTypeCombo == nullptr || controls.keyboard == nullptr || controls.stroke == nullptr) return;
+    if (controls.switchTypeCombo == nullptr || controls.keyboard == nullptr ||
+        controls.stroke == nullptr)
+        return;
     if (PerfPageProfile() <= 0) return;
     const int type = controls.switchTypeCombo->GetCurData();
     controls.stroke->SetSwitchType(type, SwitchTravel(type));
@@ -347,7 +351,7 @@ void KeyboardDlg::ResetRapidTrigger()
     const PerfPresetValues standard{1, 75, 5, 5};
     controls.keyboard->ResetAllItemCheck(true);
     controls.keyboard->SetKeyPerfInfo(standard.mode, standard.actuation, standard.press,
-                                standard.release);
+                                      standard.release);
     controls.stroke->SetCurKeyActuation(standard.actuation);
     SetPerfConfig(L"perf_rapidtrigger_mode", L"1");
     if (controls.rapidTriggerSwitch != nullptr) controls.rapidTriggerSwitch->SetCheck(true);

@@ -80,7 +80,9 @@ void KeyboardDlg::ApplyRapidTrigger()
         press = controls.pressSlider != nullptr ? controls.pressSlider->GetPos() : 0;
         release = controls.releaseSlider != nullptr ? controls.releaseSlider->GetPos() : 0;
     }
-    const int mode = SwitchOn(controls.continuousSwitch) ? 2 : SwitchOn(controls.rapidTriggerSwitch) ? 1 : 0;
+    const int mode = SwitchOn(controls.continuousSwitch)     ? 2
+                     : SwitchOn(controls.rapidTriggerSwitch) ? 1
+                                                             : 0;
     controls.keyboard->SetKeyRapidTrigger(mode, press, release);
     SavePerfSettings();
 }
@@ -133,7 +135,8 @@ void KeyboardDlg::LoadPerfSettings()
         SetPerfConfig(L"perf_sensitivity_mode", SwitchOn(controls.separateSwitch) ? L"0" : L"1");
     }
     ShowRapidTriggerGroups(rapidTrigger);
-    SetSwitch(controls.continuousSwitch, ConfigInt(profile, L"perf_continuerapidtrigger_mode") == 1);
+    SetSwitch(controls.continuousSwitch,
+              ConfigInt(profile, L"perf_continuerapidtrigger_mode") == 1);
     const bool bottom = ConfigInt(profile, L"perf_bottomrapidtrigger_mode") == 1;
     SetSwitch(controls.bottomSwitch, bottom);
     controls.stroke->SetBottomrapidtriggerMode(bottom ? 1 : 0);
@@ -141,8 +144,10 @@ void KeyboardDlg::LoadPerfSettings()
     controls.stroke->SetCurKeyActuation(ConfigInt(profile, L"global_key_actuation"));
     SetSliderPosition(controls.combinedSlider, controls.combinedLabel,
                       ConfigInt(profile, L"global_sensitivity_pos"));
-    SetSliderPosition(controls.pressSlider, controls.pressLabel, ConfigInt(profile, L"global_rt1_pos"));
-    SetSliderPosition(controls.releaseSlider, controls.releaseLabel, ConfigInt(profile, L"global_rt2_pos"));
+    SetSliderPosition(controls.pressSlider, controls.pressLabel,
+                      ConfigInt(profile, L"global_rt1_pos"));
+    SetSliderPosition(controls.releaseSlider, controls.releaseLabel,
+                      ConfigInt(profile, L"global_rt2_pos"));
 
     if (controls.switchTypeCombo != nullptr && controls.switchTypeCombo->GetItemCount() > 0) {
         controls.switchTypeCombo->SetCurSel(0);
@@ -161,9 +166,10 @@ void KeyboardDlg::LoadPerfSettings()
     KBDataBase::GetInstance().GetKeyPerfs(profile, stored);
     std::map<int, int> switchTypes;
     for (const KeyPerfRecord& row : TakeRecords(stored)) {
-        controls.keyboard->SetKeyPerfInfo(row.key_code, {row.switch_type, row.key_mode, row.key_actuation,
-                                                   row.rt_press, row.rt_release, row.press_deadzone,
-                                                   row.release_deadzone, row.deadzone_state});
+        controls.keyboard->SetKeyPerfInfo(
+            row.key_code,
+            {row.switch_type, row.key_mode, row.key_actuation, row.rt_press, row.rt_release,
+             row.press_deadzone, row.release_deadzone, row.deadzone_state});
         switchTypes[row.key_code] = row.switch_type;
     }
     {
@@ -182,7 +188,8 @@ void KeyboardDlg::ShowSelectedKeyPerf()
     MUI::KeyPerfInfo perfInfo;
     if (!controls.keyboard->GetKeyPerfInfo(code, perfInfo)) return;
     controls.stroke->SetCurKeyActuation(perfInfo.actuation);
-    if (controls.switchTypeCombo != nullptr) controls.switchTypeCombo->SelectData(perfInfo.switchType);
+    if (controls.switchTypeCombo != nullptr)
+        controls.switchTypeCombo->SelectData(perfInfo.switchType);
     controls.stroke->SetSwitchType(perfInfo.switchType, SwitchTravel(perfInfo.switchType));
     if (perfInfo.mode != 0) {
         SetSliderPosition(controls.combinedSlider, controls.combinedLabel, perfInfo.press);
@@ -198,20 +205,21 @@ void KeyboardDlg::ShowSelectedKeyPerf()
     const bool deadZones = perfInfo.pressDeadZone != 0 || perfInfo.releaseDeadZone != 0;
     SetSwitch(controls.deadZoneSwitch, deadZones);
     controls.stroke->SetDeadzoneValue(deadZones ? perfInfo.pressDeadZone : 0,
-                                deadZones ? perfInfo.releaseDeadZone : 0);
+                                      deadZones ? perfInfo.releaseDeadZone : 0);
 }
 
 void KeyboardDlg::ApplyPerfPreset(int presetId)
 {
     PerfPageControls& controls = perfPage;
     PerfPresetValues values{};
-    if (PerfPageProfile() <= 0 || controls.keyboard == nullptr || !PerfPresetOf(presetId, values)) return;
+    if (PerfPageProfile() <= 0 || controls.keyboard == nullptr || !PerfPresetOf(presetId, values))
+        return;
     SetSwitch(controls.continuousSwitch, false);
     SetSwitch(controls.bottomSwitch, false);
     SetPerfConfig(L"perf_continuerapidtrigger_mode", L"0");
     SetPerfConfig(L"perf_bottomrapidtrigger_mode", L"0");
-    controls.keyboard->SetKeyPerfInfo(values.mode, values.actuation, values.press, values.release, 0, 0,
-                                0);
+    controls.keyboard->SetKeyPerfInfo(values.mode, values.actuation, values.press, values.release,
+                                      0, 0, 0);
     if (controls.stroke != nullptr) controls.stroke->SetCurKeyActuation(values.actuation);
     SetSwitch(controls.rapidTriggerSwitch, values.mode != 0);
     SetPerfConfig(L"perf_rapidtrigger_mode", values.mode != 0 ? L"1" : L"0");
