@@ -1,6 +1,7 @@
 #include "app/DatabaseNotice.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <set>
 
@@ -17,6 +18,8 @@ namespace {
 constexpr int kCaptionText = 1;
 constexpr int kSetAsideText = 2400;
 constexpr int kUnusableText = 2401;
+
+constexpr int kKeptBesideText = 2410;
 
 // The text with its "%s" replaced by value.
 std::wstring Fill(const std::wstring& text, const std::string& value)
@@ -77,4 +80,18 @@ void TellDatabaseProblem(HWND window, bool opened)
         ShowMessageBox(window, text.c_str(), GetLanString(kCaptionText).c_str(),
                        kMessageBoxOneButton);
     });
+}
+
+void TellChangesNotStoredAtExit(HWND window)
+{
+    KBDataBase& database = KBDataBase::GetInstance();
+    const std::string path = database.GetDbPath();
+    const std::string unsaved = database.GetUnsavedPath();
+    std::error_code error;
+    const std::wstring text = std::filesystem::exists(unsaved, error)
+                                  ? Fill(Fill(GetLanString(kKeptBesideText), path), unsaved)
+                                  : Fill(GetLanString(kUnusableText), path);
+    std::fprintf(stderr, "%s\n", text::WideToUtf8(text).c_str());
+    // Shown at once: the process ends when the box is answered.
+    ShowMessageBox(window, text.c_str(), GetLanString(kCaptionText).c_str(), kMessageBoxOneButton);
 }

@@ -21,3 +21,8 @@ void TellDatabaseProblem(HWND window, bool opened);
 // changes are not kept (the same text as for a file that cannot be written) over window; an
 // empty window stops it. Each run of failures is told once.
 void TellDatabaseWriteFailures(HWND window);
+
+// The exit could not store every change in the file (another program locks it): tells the user,
+// over window and before returning, where they are kept until the next start (or that they are
+// lost, when they could not be kept either). UI thread.
+void TellChangesNotStoredAtExit(HWND window);

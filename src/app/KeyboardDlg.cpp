@@ -10,6 +10,7 @@
 #include "app/Language.h"
 #include "app/MainWindowSize.h"
 #include "app/StartupReport.h"
+#include "app/StepReadWatch.h"
 #include "app/WaitDlg.h"
 #include "device/DeviceManager.h"
 #include "device/Pause.h"
@@ -119,6 +120,7 @@ int KeyboardDlg::OnInitDialog()
     SetStatusTitle(820);
     SetMTimer(kAnimationPeriodMs);
     DeviceManager::GetInstance().ResumeExchanges();
+    DeviceManager::GetInstance().SetWriteGate(&StepReadWatch::ReadsSound);
     TellDatabaseWriteFailures(GetHWND());
     Start();
     QueueCommand(QCMD_FIRST_CONNECT);

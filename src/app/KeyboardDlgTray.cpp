@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CUIMessageBox.h"
+#include "app/DatabaseNotice.h"
 #include "app/KeyboardDlg.h"
 #include "app/Language.h"
 #include "app/RegistrySettings.h"
@@ -172,7 +173,10 @@ void KeyboardDlg::ExitProcess(int code)
         worker.unsent.Mark(UnsentTables::WrittenBy(*left));
     }
     // Changes held in memory while another process locks the database file get one more
-    // moment to reach it: the thread that writes them back ends with the process.
-    KBDataBase::GetInstance().FinishWrites(kExitDatabaseBoundMs);
+    // moment to reach it: the thread that writes them back ends with the process. What still
+    // cannot be written is kept beside the file for the next start, and the user told.
+    if (!KBDataBase::GetInstance().FinishWrites(kExitDatabaseBoundMs)) {
+        TellChangesNotStoredAtExit(GetHWND());
+    }
     worker.exitProcess(code);
 }

@@ -9,6 +9,7 @@
 #include "app/Language.h"
 #include "app/RegistrySettings.h"
 #include "app/StartupReport.h"
+#include "app/StepReadWatch.h"
 #include "app/TimerResolution.h"
 #include "app/WaitDlg.h"
 #include "device/DeviceManager.h"
@@ -64,6 +65,7 @@ void KeyboardDlg::Run()
     if (!step.owns_lock()) {
         return;  // the UI thread holds the worker between steps
     }
+    const StepReadWatch reads;
     // The tables a write taken now writes are known under the queue's lock, so that the exit
     // sees a write either waiting or under way.
     const auto take = [this](int code) {

@@ -32,6 +32,11 @@ bool DeviceManager::Exchange(DeviceReport& report)
 {
     if (connected_ == 0) return false;
     if (stopping_ && report[kRequestCommandByte] != CMD_END_BATCH) return false;
+    const WriteGate gate = writeGate_.load();
+    if (gate != nullptr && report[kRequestCommandByte] != CMD_BEGIN_BATCH &&
+        report[kRequestCommandByte] != CMD_END_BATCH && !gate()) {
+        return false;
+    }
     BusyScope busy(busy_);
     hid::HidDevice* device = GetCurrentHandle();
     if (device == nullptr) return false;

@@ -112,6 +112,11 @@ public:
     bool ExchangesStopped() const { return stopping_; }
     // Exchanges run again (a new main window starting).
     void ResumeExchanges() { stopping_ = false; }
+    // Asked, on the exchanging thread, before every request but the batch markers: false
+    // refuses it (a failed exchange), as when what it would write was not read whole. Null
+    // refuses nothing.
+    using WriteGate = bool (*)();
+    void SetWriteGate(WriteGate gate) { writeGate_ = gate; }
     bool WriteChunk(DeviceCommand command, uint16_t address, std::span<const uint8_t> data);
     // Stores the answer's REPORT_DATA_MAX data bytes in out (zeros when the read failed).
     bool ReadChunk(DeviceCommand command, uint16_t address, size_t length,
@@ -175,6 +180,7 @@ private:
     std::atomic<int> connected_{0};
     std::atomic<int> busy_{0};
     std::atomic<bool> stopping_{false};
+    std::atomic<WriteGate> writeGate_{nullptr};
     std::atomic<uint64_t> failedExchanges_{0};
     std::mutex batchMutex_;
     // One entry per batch begun and not yet ended: whether its begin went out.

@@ -40,11 +40,42 @@ int CopyDatabase(sqlite3* from, sqlite3* to)
     return rc == SQLITE_DONE ? finished : rc;
 }
 
-// The changes held in memory are dropped: the file stayed locked until the end.
-void TellChangesNotSaved(const std::string& path)
+constexpr int kOpenMemory =
+    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY | SQLITE_OPEN_NOMUTEX;
+
+// The changes held in memory did not reach the file: the file stayed locked until the end.
+void TellChangesNotSaved(const std::string& path, bool keptBeside, const std::string& unsaved)
 {
-    std::fprintf(stderr, "%s is still locked by another program: changes not saved\n",
-                 path.c_str());
+    if (keptBeside) {
+        std::fprintf(stderr,
+                     "%s is still locked by another program: changes kept in %s until the next "
+                     "start\n",
+                     path.c_str(), unsaved.c_str());
+    } else {
+        std::fprintf(stderr, "%s is still locked by another program: changes not saved\n",
+                     path.c_str());
+    }
+}
+
+// An empty database in memory with the page size of from, which a copy of from then fits.
+bool OpenMemoryFor(SQLiteDB& memory, SQLiteDB& from, const std::string& key)
+{
+    if (!memory.Open(":memory:", key, kOpenMemory)) return false;
+    // A copy in memory takes the file's page size or nothing at all. Asked without a statement
+    // of the connection's own: a locked file gives no size (and the copy then fails) rather than
+    // a blocked statement moved to memory.
+    std::string size;
+    from.Exec(
+        "PRAGMA page_size",
+        [](void* out, int columns, char** values, char**) {
+            if (columns > 0 && values[0] != nullptr) *static_cast<std::string*>(out) = values[0];
+            return 0;
+        },
+        &size);
+    if (!size.empty()) {
+        memory.Exec(("PRAGMA page_size = " + size).c_str(), nullptr, nullptr);
+    }
+    return true;
 }
 
 }  // namespace
@@ -58,6 +89,9 @@ KBDataBase& KBDataBase::GetInstance()
 KBDataBase::KBDataBase()
 {
     db_.SetBlockedHandler([this] { return HoldInMemory(); });
+    db_.SetBlockedCommitHandler([this] { return HoldMirror(); });
+    db_.SetMirror(&mirror_);
+    db_.SetMirroredCommitHandler([this] { CheckMirror(); });
 }
 
 KBDataBase::~KBDataBase()
@@ -68,6 +102,7 @@ KBDataBase::~KBDataBase()
         db_.Close();
     }
     file_.Close();
+    mirror_.Close();
 }
 
 bool KBDataBase::HoldInMemory()
@@ -79,27 +114,46 @@ bool KBDataBase::HoldInMemory()
     }
     // The copy is only used under lock_, like the file's connection: without a mutex of its
     // own, the copies between the two (which lock both connections, in either order) take
-    // only the file's.
+    // only the file's. The file's content when it can be read (it then holds what another
+    // program wrote too), without waiting again: the operation waited the busy time-out.
     SQLiteDB memory;
-    if (!memory.Open(":memory:", keyB_,
-                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY |
-                         SQLITE_OPEN_NOMUTEX)) {
+    db_.SetBusyTimeout(0);
+    const int copied = OpenMemoryFor(memory, db_, keyB_)
+                           ? CopyDatabase(db_.Handle(), memory.Handle())
+                           : SQLITE_CANTOPEN;
+    db_.SetBusyTimeout(SQLiteDB::kBusyTimeoutMs);
+    // A lock that keeps even readers out: the mirror holds what the file holds.
+    const bool fromFile = copied == SQLITE_OK;
+    if (!fromFile && !mirror_.IsOpen()) {
         return false;
     }
-    // A copy in memory takes the file's page size or nothing at all.
-    const std::string pageSize =
-        "PRAGMA page_size = " + std::to_string(FirstInt(db_, "PRAGMA page_size"));
-    memory.Exec(pageSize.c_str(), nullptr, nullptr);
-    if (CopyDatabase(db_.Handle(), memory.Handle()) != SQLITE_OK) {
-        return false;
-    }
-    // The operation under way goes on in memory, inside a transaction as it began on the file.
+    SQLiteDB& copy = fromFile ? memory : mirror_;
+    // The operation under way goes on in memory, inside a transaction as it began on the file
+    // (the mirror is in it already).
     if (db_.InTransaction()) {
         db_.Exec("ROLLBACK", nullptr, nullptr);
-        memory.Exec("BEGIN", nullptr, nullptr);
+        if (!copy.InTransaction()) copy.Exec("BEGIN", nullptr, nullptr);
     }
-    db_.SwapConnection(memory);
-    file_.SwapConnection(memory);
+    HoldCopy(copy);
+    mirror_.Close();
+    return true;
+}
+
+bool KBDataBase::HoldMirror()
+{
+    std::lock_guard lock(lock_);
+    if (heldInMemory_ || readOnly_ || !mirror_.IsOpen() || !mirror_.InTransaction()) {
+        return false;
+    }
+    db_.Exec("ROLLBACK", nullptr, nullptr);
+    HoldCopy(mirror_);
+    return true;
+}
+
+void KBDataBase::HoldCopy(SQLiteDB& copy)
+{
+    db_.SwapConnection(copy);
+    file_.SwapConnection(copy);
     heldInMemory_ = true;
     std::fprintf(stderr, "%s is locked by another program: changes are kept until it is free\n",
                  path_.c_str());
@@ -112,7 +166,6 @@ bool KBDataBase::HoldInMemory()
         stopWriteBack_ = false;
     }
     writeBack_ = std::thread([this] { WriteBackLoop(); });
-    return true;
 }
 
 bool KBDataBase::TryWriteBack()
@@ -137,10 +190,16 @@ bool KBDataBase::TryWriteBack()
         storage::NoteWriteFailed(rc);
         return false;
     }
+    // The copy now holds what the file holds: it is the mirror from here on.
     db_.SwapConnection(file_);
+    mirror_.SwapConnection(file_);
     file_.Close();
     heldInMemory_ = false;
+    mirroredCommits_ = OthersCommits();
     storage::NoteWriteSucceeded();
+    // What an earlier run kept beside the file is in it now.
+    std::error_code error;
+    std::filesystem::remove(GetUnsavedPath(), error);
     return true;
 }
 
@@ -174,12 +233,118 @@ bool KBDataBase::FinishWrites(int boundMs)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
     while (!TryWriteBack()) {
         if (std::chrono::steady_clock::now() >= deadline) {
-            TellChangesNotSaved(GetDbPath());
+            std::lock_guard lock(lock_);
+            TellChangesNotSaved(path_, SaveUnsaved(), GetUnsavedPath());
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+std::string KBDataBase::GetUnsavedPath()
+{
+    std::lock_guard lock(lock_);
+    return path_.empty() ? std::string() : path_ + ".unsaved";
+}
+
+bool KBDataBase::SaveUnsaved()
+{
+    std::lock_guard lock(lock_);
+    if (!heldInMemory_) return true;
+    // Written whole under another name first: a copy cut short never stands for the changes.
+    const std::string unsaved = GetUnsavedPath();
+    const std::string writing = unsaved + ".new";
+    std::error_code error;
+    std::filesystem::remove(writing, error);
+    const int fd =
+        open(writing.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    close(fd);
+    bool saved = false;
+    {
+        SQLiteDB side;
+        saved = side.Open(writing.c_str(), keyB_, kOpenExisting) &&
+                CopyDatabase(db_.Handle(), side.Handle()) == SQLITE_OK && side.Close();
+    }
+    if (saved) std::filesystem::rename(writing, unsaved, error);
+    if (!saved || error) {
+        std::filesystem::remove(writing, error);
+        return false;
+    }
+    return true;
+}
+
+void KBDataBase::ApplyUnsaved()
+{
+    const std::string unsaved = GetUnsavedPath();
+    std::error_code error;
+    if (unsaved.empty() || !std::filesystem::exists(unsaved, error)) return;
+    SQLiteDB side;
+    SQLiteDB memory;
+    const bool read = side.Open(unsaved.c_str(), keyB_, kOpenReadOnly) &&
+                      OpenMemoryFor(memory, side, keyB_) &&
+                      CopyDatabase(side.Handle(), memory.Handle()) == SQLITE_OK;
+    side.Close();
+    if (!read) {
+        // Not a database: kept for the user, but no longer taken for changes.
+        std::filesystem::rename(unsaved, unsaved + ".unusable", error);
+        std::fprintf(stderr, "%s could not be read: kept as %s.unusable\n", unsaved.c_str(),
+                     unsaved.c_str());
+        return;
+    }
+    const int rc = CopyDatabase(memory.Handle(), db_.Handle());
+    if (rc == SQLITE_OK) {
+        std::filesystem::remove(unsaved, error);
+        std::fprintf(stderr, "%s: the changes kept in %s are stored\n", path_.c_str(),
+                     unsaved.c_str());
+        return;
+    }
+    // Still locked: held in memory as the run that kept them held them, written back once the
+    // file is free.
+    HoldCopy(memory);
+}
+
+void KBDataBase::MakeMirror()
+{
+    mirror_.Close();
+    if (!db_.IsOpen() || readOnly_ || heldInMemory_) return;
+    if (!OpenMemoryFor(mirror_, db_, keyB_) ||
+        CopyDatabase(db_.Handle(), mirror_.Handle()) != SQLITE_OK) {
+        mirror_.Close();
+    }
+    mirroredCommits_ = OthersCommits();
+}
+
+void KBDataBase::CheckMirror()
+{
+    // Another program committed since the mirror last matched the file: the mirror did not
+    // follow, so it is copied again at once, while the file is free.
+    const int64_t commits = OthersCommits();
+    if (commits < 0) return;
+    if (commits != mirroredCommits_ && mirror_.IsOpen()) {
+        db_.SetBusyTimeout(0);
+        if (CopyDatabase(db_.Handle(), mirror_.Handle()) != SQLITE_OK) mirror_.Close();
+        db_.SetBusyTimeout(SQLiteDB::kBusyTimeoutMs);
+    }
+    mirroredCommits_ = commits;
+}
+
+int64_t KBDataBase::OthersCommits()
+{
+    // Without waiting: right after a commit the file is nearly always free, and a check missed
+    // is made at the next one.
+    std::string version;
+    db_.SetBusyTimeout(0);
+    const int rc = db_.Exec(
+        "PRAGMA data_version",
+        [](void* out, int columns, char** values, char**) {
+            if (columns > 0 && values[0] != nullptr) *static_cast<std::string*>(out) = values[0];
+            return 0;
+        },
+        &version);
+    db_.SetBusyTimeout(SQLiteDB::kBusyTimeoutMs);
+    return rc == SQLITE_OK && !version.empty() ? std::stoll(version) : -1;
 }
 
 std::string KBDataBase::BuildDbPath(const std::wstring& folder, const std::wstring& deviceName)
@@ -201,10 +366,16 @@ bool KBDataBase::Open(const std::wstring& folder, const std::wstring& deviceName
     }
     bool result = false;
     std::error_code error;
-    if (std::filesystem::exists(path_, error)) {
-        result = db_.IsOpen() || OpenExisting();
+    if (db_.IsOpen()) {
+        result = true;
+    } else if (std::filesystem::exists(path_, error)) {
+        result = OpenExisting();
+        // What the last run could not write is the file's before anyone reads it.
+        if (result && !readOnly_) ApplyUnsaved();
+        if (result) MakeMirror();
     } else {
         result = CreateDatabase();
+        if (result) MakeMirror();
     }
     opened_ = result;
     return result;
@@ -456,11 +627,12 @@ bool KBDataBase::Close()
     StopWriteBack();
     std::lock_guard lock(lock_);
     if (!TryWriteBack()) {
-        TellChangesNotSaved(path_);
+        TellChangesNotSaved(path_, SaveUnsaved(), GetUnsavedPath());
         db_.SwapConnection(file_);
         file_.Close();
         heldInMemory_ = false;
     }
+    mirror_.Close();
     const bool closed = db_.Close();
     opened_ = false;
     readOnly_ = false;
@@ -470,7 +642,10 @@ bool KBDataBase::Close()
 void KBDataBase::DeleteDbFile(const std::wstring& folder, const std::wstring& deviceName)
 {
     std::error_code error;
-    std::filesystem::remove(BuildDbPath(folder, deviceName), error);
+    const std::string path = BuildDbPath(folder, deviceName);
+    std::filesystem::remove(path, error);
+    // Changes kept for the removed file are not for the one made in its place.
+    if (!path.empty()) std::filesystem::remove(path + ".unsaved", error);
 }
 
 std::string KBDataBase::WideToUtf8(const std::wstring& wide)

@@ -4,16 +4,20 @@
 // operation never interleave with another's, the connection never changes under a running
 // operation, and an insert's id is never that of another thread's insert.
 //
-// Another process may hold the file's write lock for longer than anyone should wait (a backup
-// tool, an SQLite shell left inside a transaction). A write that finds it so, after the busy
-// time-out, is not lost and does not hold its caller up: the connection's content is copied
-// into memory, the write and every operation after it are made there, and a thread of the
-// object's own writes the whole copy back to the file once the lock is gone, then goes back to
-// the file (IsHeldInMemory).
+// Another process may hold the file's lock for longer than anyone should wait (a backup tool,
+// an SQLite shell left inside a transaction, in any lock mode). An operation that finds it so,
+// after the busy time-out, is not lost and does not hold its caller up: the operation and every
+// one after it are made on a copy in memory (the file's content when it can still be read, else
+// the mirror: a copy in memory that every write of the file's connection is also made on), and a
+// thread of the object's own writes the whole copy back to the file once the lock is gone, then
+// goes back to the file (IsHeldInMemory). What still cannot be written when the connection is
+// closed or the program ends is kept beside the file (GetUnsavedPath) and written by the next
+// Open, before anything is read.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -51,12 +55,16 @@ public:
     // transaction; true at once when a connection is open.
     bool CreateDatabase();
     // Closes the connection (when one is held) and clears the opened flag: what a model switch,
-    // a reset to factory settings and the exit do before the next Open.
+    // a reset to factory settings and the exit do before the next Open. Changes held in memory
+    // that the file still does not take are kept beside it for the next Open.
     bool Close();
     // Waits at most boundMs for changes held in memory to reach the file; true when none is
-    // held any more. The exit calls it, as the thread that writes them does not outlive the
-    // process.
+    // held any more. Otherwise they are kept beside the file, for the next Open. The exit calls
+    // it, as the thread that writes them does not outlive the process.
     bool FinishWrites(int boundMs);
+    // The file beside the database's that keeps the changes a locked file did not take when
+    // the connection was closed: a whole copy of the database. Empty without a path.
+    std::string GetUnsavedPath();
     // True while the file is locked by another process and the changes since are held in
     // memory, waiting to be written back.
     bool IsHeldInMemory() const { return heldInMemory_; }
@@ -190,9 +198,30 @@ private:
     void AddLookupIndexes();
     // Renames the file at path_ with a time stamp; false when it cannot be renamed.
     bool SetFileAside();
-    // The connection's blocked handler: copies the file into memory and goes on there, the
-    // file's connection kept for the write-back. Under lock_.
+    // The connection's blocked handler: copies the file into memory (the mirror when the file
+    // cannot be read) and goes on there, the file's connection kept for the write-back. Under
+    // lock_.
     bool HoldInMemory();
+    // The connection's blocked-commit handler: the transaction the file does not take is given
+    // up there and goes on, uncommitted, in the mirror, which made every write of it too. Under
+    // lock_.
+    bool HoldMirror();
+    // Goes on in memory with copy, which holds what the file is to hold; the write-back thread
+    // is started. Under lock_.
+    void HoldCopy(SQLiteDB& copy);
+    // A new copy of the file in memory as the mirror; none when it cannot be made.
+    void MakeMirror();
+    // After a commit of the file's connection: a mirror that missed another program's commit
+    // is copied from the file again.
+    void CheckMirror();
+    // The number SQLite's data_version gives the file's connection: it changes with every
+    // commit of another connection. -1 when it cannot be read now.
+    int64_t OthersCommits();
+    // Writes what an earlier run kept beside the file into it, or holds it in memory until the
+    // file takes it.
+    void ApplyUnsaved();
+    // Keeps the copy held in memory beside the file; false when it could not be written.
+    bool SaveUnsaved();
     // One attempt to write the copy back to the file without waiting for its lock; on success
     // the file's connection is used again. True when nothing is held in memory any more.
     bool TryWriteBack();
@@ -204,6 +233,10 @@ private:
     SQLiteDB db_;
     // The file's connection while db_ holds the copy in memory; closed otherwise.
     SQLiteDB file_;
+    // While db_ is the file's connection: the copy in memory every write is also made on.
+    SQLiteDB mirror_;
+    // OthersCommits as the mirror last matched the file; under lock_.
+    int64_t mirroredCommits_ = -1;
     std::atomic<bool> heldInMemory_ = false;
     std::thread writeBack_;
     std::mutex writeBackMutex_;

@@ -28,7 +28,10 @@ SQLiteAutoTransaction::~SQLiteAutoTransaction()
 int SQLiteAutoTransaction::BeginOwn()
 {
     owned_ = !db_->InTransaction();
-    return owned_ ? db_->Exec("BEGIN", nullptr, nullptr) : 0;
+    if (!owned_) return 0;
+    const int rc = db_->Exec("BEGIN", nullptr, nullptr);
+    if (rc == 0) db_->MirrorExec("BEGIN");
+    return rc;
 }
 
 int SQLiteAutoTransaction::End(const char* sql)
@@ -41,14 +44,17 @@ int SQLiteAutoTransaction::End(const char* sql)
     }
     const bool commit = sql == std::string_view("END");
     // A fault a test asked for fails the commit as a full disk does.
-    const int rc =
-        commit && storage::CountThreadWrite() ? SQLITE_FULL : db_->Exec(sql, nullptr, nullptr);
+    int rc = commit && storage::CountThreadWrite() ? SQLITE_FULL : db_->Exec(sql, nullptr, nullptr);
+    // Readers of another connection keep the commit out: it is made where the work goes on.
+    if (commit && (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)) rc = db_->MoveBlockedCommit();
     // A commit that failed loses every write of the transaction.
     if (rc != 0 && commit) storage::NoteWriteFailed(rc);
     // An end that failed would leave the connection inside the transaction for good.
     if (rc != 0 && db_->InTransaction()) {
         db_->Exec("ROLLBACK", nullptr, nullptr);
     }
+    // The mirror ends its transaction as the connection did.
+    db_->MirrorExec(rc == 0 ? sql : "ROLLBACK");
     return rc;
 }
 

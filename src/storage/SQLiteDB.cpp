@@ -69,7 +69,17 @@ int SQLiteDB::Prepare(SQLiteStatement& statement, const char* sql, int length)
         length = static_cast<int>(std::strlen(sql)) + 1;
     }
     sqlite3_stmt* handle = nullptr;
-    const int rc = sqlite3_prepare_v2(db_, sql, length, &handle, nullptr);
+    int rc = sqlite3_prepare_v2(db_, sql, length, &handle, nullptr);
+    // A schema changed by another connection is read again first, which a lock that keeps
+    // readers out blocks: the statement is prepared where the blocked handler moved the work to.
+    if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && blocked_ && !HasWritten()) {
+        sqlite3_finalize(handle);
+        handle = nullptr;
+        const sqlite3* was = db_;
+        if (blocked_() && db_ != was) {
+            rc = sqlite3_prepare_v2(db_, sql, length, &handle, nullptr);
+        }
+    }
     statement.Attach(handle, this);
     return rc;
 }
@@ -109,10 +119,10 @@ void SQLiteDB::RollBackOpenTransaction()
     }
 }
 
-sqlite3_stmt* SQLiteDB::MoveBlockedWrite(sqlite3_stmt* statement)
+sqlite3_stmt* SQLiteDB::MoveBlockedStatement(sqlite3_stmt* statement)
 {
     // What this connection already wrote in its transaction is held by the file's write lock
-    // and cannot be carried over: such a write fails as it is.
+    // and cannot be carried over: such a statement fails as it is.
     if (!blocked_ || db_ == nullptr || sqlite3_db_handle(statement) != db_ || HasWritten()) {
         return nullptr;
     }
@@ -130,6 +140,39 @@ sqlite3_stmt* SQLiteDB::MoveBlockedWrite(sqlite3_stmt* statement)
     sqlite3_transfer_bindings(statement, moved);
     sqlite3_finalize(statement);
     return moved;
+}
+
+int SQLiteDB::MoveBlockedCommit()
+{
+    const sqlite3* was = db_;
+    if (!blockedCommit_ || db_ == nullptr || !blockedCommit_() || db_ == was) {
+        return SQLITE_BUSY;
+    }
+    return sqlite3_exec(db_, "END", nullptr, nullptr, nullptr);
+}
+
+void SQLiteDB::MirrorWrite(sqlite3_stmt* statement)
+{
+    if (mirror_ == nullptr || !mirror_->IsOpen() || mirror_ == this) return;
+    char* sql = sqlite3_expanded_sql(statement);
+    const int rc =
+        sql == nullptr ? SQLITE_NOMEM : sqlite3_exec(mirror_->db_, sql, nullptr, nullptr, nullptr);
+    sqlite3_free(sql);
+    if (rc != SQLITE_OK) {
+        mirror_->Close();
+    } else if (!InTransaction() && mirroredCommit_) {
+        mirroredCommit_();
+    }
+}
+
+void SQLiteDB::MirrorExec(const char* sql)
+{
+    if (mirror_ == nullptr || !mirror_->IsOpen() || mirror_ == this) return;
+    if (sqlite3_exec(mirror_->db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        mirror_->Close();
+    } else if (std::strcmp(sql, "END") == 0 && mirroredCommit_) {
+        mirroredCommit_();
+    }
 }
 
 bool SQLiteDB::IsReadOnly() const

@@ -20,10 +20,11 @@ public:
     // (storage::SetWriteFailureHandler) rather than waited for.
     static constexpr int kBusyTimeoutMs = 100;
 
-    // Called when a write finds the file locked by another connection beyond the busy
+    // Called when a statement finds the file locked by another connection beyond the busy
     // time-out before this connection wrote anything in its transaction. It may give this
     // object another connection to go on with (SwapConnection), a read transaction open on
-    // the old one being carried over; true when it did, and the write is then made again there.
+    // the old one being carried over; true when it did, and the statement is then made again
+    // there.
     using BlockedHandler = std::function<bool()>;
 
     using ExecCallback = int (*)(void*, int, char**, char**);
@@ -53,6 +54,14 @@ public:
     bool HasWritten() const;
 
     void SetBlockedHandler(BlockedHandler handler) { blocked_ = std::move(handler); }
+    // Called when the commit of this connection's transaction finds the file locked beyond the
+    // busy time-out (other connections still read it). It may end the transaction here and give
+    // this object another connection that holds it uncommitted (SwapConnection); true when it
+    // did, and the commit is then made there.
+    void SetBlockedCommitHandler(BlockedHandler handler) { blockedCommit_ = std::move(handler); }
+    // The commit of this connection's transaction found the file locked: the result of the
+    // commit made where the handler moved the work to, or SQLITE_BUSY.
+    int MoveBlockedCommit();
     // Exchanges the connections the two objects hold (each keeps its own blocked handler).
     void SwapConnection(SQLiteDB& other) { std::swap(db_, other.db_); }
     // The raw connection, for SQLite's backup between connections; null when none is open.
@@ -60,14 +69,33 @@ public:
     // Sets how long the connection waits for another's lock.
     void SetBusyTimeout(int ms);
 
-    // A write statement of this connection found the file locked: returns the statement
-    // prepared afresh on the connection the blocked handler gave, with the same bindings (the
-    // old one finalized), or null when the write cannot be moved.
-    sqlite3_stmt* MoveBlockedWrite(sqlite3_stmt* statement) override;
+    // A statement of this connection found the file locked: returns the statement prepared
+    // afresh on the connection the blocked handler gave, with the same bindings (the old one
+    // finalized), or null when it cannot be moved.
+    sqlite3_stmt* MoveBlockedStatement(sqlite3_stmt* statement) override;
+
+    // Every write this connection makes from now on (statements that succeed, and the
+    // beginning and end of transactions) is made on mirror too, while mirror is open; null
+    // stops it. A write the mirror does not take closes the mirror: it is then no longer a copy.
+    void SetMirror(SQLiteDB* mirror) { mirror_ = mirror; }
+    // Makes the write statement just done on the mirror, with its bindings.
+    void MirrorWrite(sqlite3_stmt* statement) override;
+    // Makes a transaction's BEGIN, END or ROLLBACK on the mirror.
+    void MirrorExec(const char* sql);
+    // Called after each commit of this connection that the mirror followed (a write outside a
+    // transaction, a transaction's END), so that the owner can see whether another connection
+    // committed in between and the mirror is no longer a copy.
+    void SetMirroredCommitHandler(std::function<void()> handler)
+    {
+        mirroredCommit_ = std::move(handler);
+    }
 
 private:
     void RollBackOpenTransaction() override;
 
     sqlite3* db_ = nullptr;
     BlockedHandler blocked_;
+    BlockedHandler blockedCommit_;
+    SQLiteDB* mirror_ = nullptr;
+    std::function<void()> mirroredCommit_;
 };

@@ -58,10 +58,10 @@ int SQLiteStatement::Step()
         return SQLITE_FULL;
     }
     int rc = sqlite3_step(stmt_);
-    if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && owner_ != nullptr && write) {
-        // The file is locked by another connection: the write is made where the owner moved
-        // the connection's work to, if it did.
-        if (sqlite3_stmt* moved = owner_->MoveBlockedWrite(stmt_)) {
+    if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && owner_ != nullptr) {
+        // The file is locked by another connection: the statement is made where the owner
+        // moved the connection's work to, if it did.
+        if (sqlite3_stmt* moved = owner_->MoveBlockedStatement(stmt_)) {
             stmt_ = moved;
             rc = sqlite3_step(stmt_);
         }
@@ -72,9 +72,12 @@ int SQLiteStatement::Step()
     if (write) {
         if (rc == SQLITE_DONE || rc == SQLITE_ROW || rc == SQLITE_OK) {
             storage::NoteWriteSucceeded();
+            if (rc == SQLITE_DONE && owner_ != nullptr) owner_->MirrorWrite(stmt_);
         } else {
             storage::NoteWriteFailed(rc);
         }
+    } else if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        storage::NoteReadFailed();
     }
     return rc;
 }

@@ -17,9 +17,11 @@ public:
         // A write failed as on a full disk: the connection's open transaction is rolled back, as
         // SQLite may do itself then.
         virtual void RollBackOpenTransaction() = 0;
-        // The statement's write found the file locked: the statement prepared afresh where the
-        // write can be made, or null (SQLiteDB::MoveBlockedWrite).
-        virtual sqlite3_stmt* MoveBlockedWrite(sqlite3_stmt* statement) = 0;
+        // The statement found the file locked: the statement prepared afresh where it can be
+        // made, or null (SQLiteDB::MoveBlockedStatement).
+        virtual sqlite3_stmt* MoveBlockedStatement(sqlite3_stmt* statement) = 0;
+        // A write statement just done: made on the connection's mirror too, if it has one.
+        virtual void MirrorWrite(sqlite3_stmt* statement) = 0;
 
     protected:
         ~Owner() = default;

@@ -15,6 +15,7 @@ std::atomic<bool> failing{false};
 thread_local uint64_t threadFailures = 0;
 thread_local uint64_t threadWrites = 0;
 thread_local uint64_t failingWrite = 0;  // 0: none
+thread_local uint64_t threadReadFailures = 0;
 
 }  // namespace
 
@@ -46,5 +47,8 @@ void FailThreadWriteAt(uint64_t n) { failingWrite = n == 0 ? 0 : threadWrites + 
 uint64_t ThreadWrites() { return threadWrites; }
 
 bool CountThreadWrite() { return ++threadWrites == failingWrite; }
+void NoteReadFailed() { ++threadReadFailures; }
+
+uint64_t ThreadReadFailures() { return threadReadFailures; }
 
 }  // namespace storage

@@ -2,6 +2,7 @@
 // busy time-out, a full disk, a file that became read-only): counted per thread, so that a
 // handler can tell whether one of its own writes was lost, and told to one process-wide
 // handler at the first failure after a write that succeeded (not at every failure of a run).
+// Reads that failed are counted per thread too, so that nothing is built from them.
 #pragma once
 
 #include <cstdint>
@@ -29,5 +30,9 @@ void FailThreadWriteAt(uint64_t n);
 uint64_t ThreadWrites();
 // Counts one write step or commit on the calling thread; true when it is the one to fail.
 bool CountThreadWrite();
+// Called by the statements with each read that failed (not one that found no rows).
+void NoteReadFailed();
+// Failed reads made on the calling thread so far: what a read gave then is not what is stored.
+uint64_t ThreadReadFailures();
 
 }  // namespace storage

@@ -5,6 +5,7 @@
 // against the in-process virtual keyboard, driven through the key page's controls, ending on the
 // keyboard's key table.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <chrono>
@@ -458,6 +459,107 @@ TEST_F(LostAnswersAndWritesTest, ADatabaseLockShorterThanTheBusyTimeOutIsWaitedF
     ASSERT_TRUE(Drain());
     EXPECT_EQ(keyboard->KeyEntry(0, IndexOf(kA)), (Entry{0x10, 0, kX}));
     EXPECT_EQ(testing::internal::GetCapturedStderr().find(noticeStart), std::string::npos);
+}
+
+// The user's edits while another process locks the database, in turn with either lock mode
+// (the exclusive one keeps even readers out) and across several edits: each is shown, sent at
+// once and stored once the lock goes, the keyboard keeps the other keys of the layer, nothing
+// is told as lost, and a restart finds them all.
+TEST_F(LostAnswersAndWritesTest, EveryLockModeAgainAndAgainKeepsTheKeyboardsLayerAndEveryEdit)
+{
+    Plug();
+    CreateWindow();
+    ASSERT_TRUE(Drain());
+    Pump();
+    const std::string path = db().GetDbPath();
+    const int profile = dlg->page.currentProfile.load();
+    const std::string notice = text::WideToUtf8(GetLanString(2401));
+    // A key customised before any lock: it stays on the keyboard whatever follows.
+    Assign(kZ, kB);
+    ASSERT_TRUE(Drain());
+    const struct {
+        const char* mode;
+        std::vector<std::pair<int, int>> edits;  // key, usage
+    } locks[] = {{"BEGIN IMMEDIATE", {{kA, kX}}},
+                 {"BEGIN EXCLUSIVE", {{kB, kZ}, {kX, kA}, {kA, kZ}}},
+                 {"BEGIN EXCLUSIVE", {{kX, kB}}},
+                 {"BEGIN IMMEDIATE", {{kA, kB}}}};
+    testing::internal::CaptureStderr();
+    for (const auto& l : locks) {
+        auto lock = std::make_unique<FileLock>(path, l.mode);
+        ASSERT_TRUE(lock->Locked());
+        for (const auto& [key, usage] : l.edits) {
+            SCOPED_TRACE(std::string(l.mode) + " across key " + std::to_string(key));
+            const auto start = std::chrono::steady_clock::now();
+            Assign(key, usage);
+            EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms) << "the window is not held";
+            EXPECT_EQ(Row(key).macro_value, usage);
+            ASSERT_TRUE(Drain());
+            EXPECT_EQ(keyboard->KeyEntry(0, IndexOf(key)), (Entry{0x10, 0, uint8_t(usage)}));
+            EXPECT_EQ(keyboard->KeyEntry(0, IndexOf(kZ)), (Entry{0x10, 0, kB}))
+                << "the layer is not rebuilt from the keyboard's defaults";
+        }
+        lock.reset();
+        ASSERT_TRUE(WaitFor([] { return !db().IsHeldInMemory(); }, 2s));
+        const auto [key, usage] = l.edits.back();
+        EXPECT_EQ(
+            storage_test::QueryInt(path,
+                                   "SELECT macro_value FROM t_key_macro_data WHERE "
+                                   "profile = " +
+                                       std::to_string(profile) +
+                                       " AND fn_layer = 0 AND key_code = " + std::to_string(key)),
+            usage)
+            << l.mode;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find(notice.substr(0, notice.find("%s"))),
+              std::string::npos)
+        << "nothing was lost";
+    db().Close();
+    ASSERT_TRUE(db().Open(GetDataFolder(), L"Morvessa Keyboard"));
+    EXPECT_EQ(Row(kA).macro_value, kB);
+    EXPECT_EQ(Row(kB).macro_value, kZ);
+    EXPECT_EQ(Row(kX).macro_value, kB);
+    EXPECT_EQ(Row(kZ).macro_value, kB);
+}
+
+// A database read that fails (here: a file that can only be read, so kept in no copy, locked by
+// another process against readers) never becomes a table for the keyboard: the worker sends
+// nothing built from it, the table is owed, and it is sent whole once the database answers.
+TEST_F(LostAnswersAndWritesTest, AKeyTableWhoseRowsCouldNotBeReadIsNotSent)
+{
+    Plug();
+    CreateWindow();
+    ASSERT_TRUE(Drain());
+    Pump();
+    Assign(kZ, kB);
+    ASSERT_TRUE(Drain());
+    const std::string path = db().GetDbPath();
+    db().Close();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    ASSERT_TRUE(db().Open(GetDataFolder(), L"Morvessa Keyboard"));
+    ASSERT_TRUE(db().IsReadOnly());
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    dlg->QueueCommand(QCMD_WRITE_KEYMAP);
+    ASSERT_TRUE(Drain());
+    EXPECT_EQ(keyboard->KeyEntry(0, IndexOf(kZ)), (Entry{0x10, 0, kB}))
+        << "the keyboard keeps its layer";
+    EXPECT_TRUE(dlg->worker.unsent.Owes(UnsentTables::kKeyTables));
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    std::filesystem::permissions(
+        path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(WaitFor(
+        [this] {
+            dlg->Run();
+            return !dlg->worker.unsent.Owes(UnsentTables::kKeyTables);
+        },
+        3s));
+    EXPECT_EQ(keyboard->KeyEntry(0, IndexOf(kZ)), (Entry{0x10, 0, kB}));
+    EXPECT_EQ(keyboard->KeyEntry(0, IndexOf(kA)), (Entry{0x10, 0, kA}));
 }
 
 }  // namespace

@@ -6,9 +6,10 @@
 // itself, factory resets, lighting modes chosen while the page previews the keyboard's live
 // colours, macros bound on other layers than the one shown whose play count and steps change
 // (images that fill whole chunks among them), performance presets and dead zones, exits while
-// calibrating, and switches followed by replugs. After every step the keyboard holds the encoding
-// of the active profile's rows, and a restart changes neither the keyboard nor the database. A
-// failure names the seed and the step, and the steps that led there.
+// calibrating, switches followed by replugs, and another process holding the database file
+// across edits and exits. After every step the keyboard holds the encoding of the active
+// profile's rows, and a restart changes neither the keyboard nor the database. A failure names
+// the seed and the step, and the steps that led there.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -22,11 +23,13 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AppExitMessage.h"
 #include "app/AppMessages.h"
 #include "app/CUIMessageBox.h"
+#include "app/Language.h"
 #include "app/MainWindowTestSupport.h"
 #include "app/advanced_keys/AdvKeyPageControls.h"
 #include "app/performance/PerfPageControls.h"
@@ -60,6 +63,7 @@
 #include "platform/mui/MTabCtrl.h"
 #include "platform/os/FileDialog.h"
 #include "platform/text/Utf8.h"
+#include "storage/FileLock.h"
 #include "storage/KBDataBase.h"
 #include "storage/RecordList.h"
 #include "storage/StorageFixture.h"
@@ -665,14 +669,15 @@ protected:
         StartAgain();
     }
     // A new window on the same database and keyboard; a change of the keyboard's tables by
-    // its start is kept in restartChange.
-    void StartAgain()
+    // its start is kept in restartChange. whileStopped runs between the two windows.
+    void StartAgain(const std::function<void()>& whileStopped = {})
     {
         const vkb::KeyboardMemory before = keyboard->Memory();
         std::vector<std::string> rowsBefore = DatabaseRows();
         for (std::string& row : SettingRows()) rowsBefore.push_back(std::move(row));
         dlg.reset();
         keys.clear();
+        if (whileStopped) whileStopped();
         Start();
         const vkb::KeyboardMemory after = keyboard->Memory();
         std::vector<std::string> rowsAfter = DatabaseRows();
@@ -1109,6 +1114,64 @@ protected:
         note = switched + ", replug";
     }
 
+    // --- another process holding the database file -----------------------------------------
+
+    // The file's lock taken by another process as soon as it can be (the program may be
+    // reading or writing at that moment).
+    static std::unique_ptr<FileLock> TakeLock(const char* mode)
+    {
+        std::unique_ptr<FileLock> lock;
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            lock = std::make_unique<FileLock>(db().GetDbPath(), mode);
+            if (lock->Locked()) break;
+            lock.reset();
+            std::this_thread::sleep_for(10ms);
+        }
+        return lock;
+    }
+    // Another process holds the database file (any lock mode, now and then several times in a
+    // row) while the user edits or switches profiles, and sometimes ends the program and
+    // starts it again before the lock goes. Meanwhile the keyboard holds the rows the program
+    // shows; once the lock is gone they are in the file.
+    void EditsWhileAnotherProcessHoldsTheDatabase()
+    {
+        std::string done;
+        for (int locks = 1 + Pick(3); locks > 0; --locks) {
+            // A reader's lock (which keeps commits out), a writer's, or one that keeps all out.
+            static const std::pair<const char*, const char*> modes[] = {
+                {"read", "BEGIN; SELECT count(*) FROM t_profile_data"},
+                {"immediate", "BEGIN IMMEDIATE"},
+                {"exclusive", "BEGIN EXCLUSIVE"}};
+            const auto& [kind, mode] = modes[Pick(3)];
+            std::unique_ptr<FileLock> lock = TakeLock(mode);
+            ASSERT_TRUE(lock) << done;
+            done += std::string(done.empty() ? "" : "; ") + kind + " lock:";
+            for (int edit = 1 + Pick(3); edit > 0; --edit) {
+                if (Pick(4) == 0) {
+                    SwitchProfile();
+                } else {
+                    WriteAction();
+                }
+                done += " " + note + ",";
+                ASSERT_TRUE(Settle()) << done;
+                const std::optional<std::string> mismatch = Mismatch();
+                ASSERT_FALSE(mismatch.has_value()) << done << " " << *mismatch;
+            }
+            if (Pick(3) == 0) {
+                dlg->ExitProcess(0);
+                StartAgain([&lock] { lock.reset(); });
+                done += " exit, lock gone, restart";
+                if (!restartChange.empty()) break;
+            } else {
+                lock.reset();
+                done += " lock gone";
+            }
+            ASSERT_TRUE(WaitFor([] { return !db().IsHeldInMemory(); }, 3s)) << done;
+            ASSERT_TRUE(Settle()) << done;
+        }
+        note = done;
+    }
+
     // One seeded sequence; the actions with their weights.
     void RunSequence(unsigned seed, int steps)
     {
@@ -1157,6 +1220,7 @@ protected:
             {2, [this] { DeadZoneOnKeys(); }},
             {1, [this] { ExitWhileCalibrating(); }},
             {2, [this] { SwitchThenReplug(); }},
+            {3, [this] { EditsWhileAnotherProcessHoldsTheDatabase(); }},
         };
         int total = 0;
         for (const auto& action : actions) total += action.first;
@@ -1443,6 +1507,64 @@ TEST_F(KeyboardFollowsTest, ASwitchCutByAnUnplugIsToldAsNotMade)
               std::vector<std::wstring>{L"The keyboard did not take the other profile, so the "
                                         L"profile was not switched. " +
                                         firstName + L" stays the active profile."});
+}
+
+// Another process holds the database file across an exit: the changes the lock kept out are
+// kept beside the file, the user is told, and the next start stores them before it reads the
+// keyboard, so the edit stands and no other profile takes the keyboard's tables.
+TEST_F(UserActionSequenceTest, ALockHeldAcrossTheExitLosesNoEditAndChangesNoOtherProfile)
+{
+    static constexpr int kB = 0x05, kVolumeUp = 0xE9;
+    MUI::MComboBox& combo = *dlg->keyPage.profileCombo;
+    ASSERT_GE(combo.GetItemCount(), 2);
+    const int first = Profile();
+    const int second = static_cast<int>(combo.GetItemData(combo.GetCurSel() == 0 ? 1 : 0));
+    const auto rowsOf = [](int profile) {
+        std::vector<std::string> lines;
+        for (const KeyMacroRecord& r : Stored<KeyMacroRecord>(
+                 [profile](auto& out) { return db().GetProfileKeyMacros(profile, out); })) {
+            lines.push_back(std::to_string(r.key_id) + " " + std::to_string(r.macro_type) + " " +
+                            std::to_string(r.macro_value));
+        }
+        for (const KeyPerfRecord& r :
+             Stored<KeyPerfRecord>([profile](auto& out) { return db().GetKeyPerfs(profile, out); }))
+            lines.push_back(std::to_string(r.perf_id) + " " + std::to_string(r.key_actuation));
+        return lines;
+    };
+    const std::vector<std::string> firstRows = rowsOf(first);
+
+    std::unique_ptr<FileLock> lock = TakeLock("BEGIN IMMEDIATE");
+    ASSERT_TRUE(lock);
+    combo.SelectData(second);
+    Click(KeyPageId::kProfileCombo);
+    ASSERT_TRUE(Settle());
+    AssignTile(1, kB, kVolumeUp);
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(keyboard->KeyEntry(0, static_cast<size_t>(IndexOf(kB))),
+              (std::array<uint8_t, 3>{0x30, kVolumeUp, 0}));
+
+    testing::internal::CaptureStderr();
+    dlg->ExitProcess(0);
+    const std::string told = testing::internal::GetCapturedStderr();
+    const std::wstring notice = GetLanString(2410);
+    EXPECT_NE(told.find(text::WideToUtf8(notice.substr(0, notice.find(L"%s")))), std::string::npos)
+        << "the user is told";
+    StartAgain([&lock] { lock.reset(); });
+    EXPECT_TRUE(restartChange.empty()) << restartChange;
+    EXPECT_FALSE(db().IsHeldInMemory());
+    EXPECT_EQ(db().GetActiveProfile(), second);
+    EXPECT_EQ(Profile(), second);
+    KeyMacroRecord row;
+    ASSERT_TRUE(db().GetKeyMacro(second, 0, kB, row));
+    EXPECT_EQ(row.macro_value, kVolumeUp);
+    EXPECT_EQ(storage_test::QueryInt(
+                  db().GetDbPath(), "SELECT count(*) FROM t_key_macro_data WHERE profile = " +
+                                        std::to_string(second) +
+                                        " AND fn_layer = 0 AND key_code = 5 AND macro_value = 233"),
+              1);
+    EXPECT_EQ(rowsOf(first), firstRows) << "the other profile is as it was";
+    const std::optional<std::string> mismatch = Mismatch();
+    EXPECT_FALSE(mismatch.has_value()) << *mismatch;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // writes made meanwhile wait no longer than that time-out once, are read back at once, and
 // reach the file when the lock goes.
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -126,6 +127,122 @@ TEST_F(LockedFileTest, TheExitWaitsABoundedTimeForTheLockAndSavesWhenItGoes)
                        "SELECT count(*) FROM t_config_data WHERE profile = 1 AND key = "
                        "'sleep_time' AND value = '42'"),
               1);
+}
+
+// Either lock mode, taken again and again: reads give the stored rows, no write is lost.
+TEST_F(LockedFileTest, EveryLockModeAgainAndAgainKeepsEveryWriteAndReadsWhatIsStored)
+{
+    const char* const modes[] = {"BEGIN; SELECT count(*) FROM t_config_data",
+                                 "BEGIN IMMEDIATE",
+                                 "BEGIN EXCLUSIVE",
+                                 "BEGIN EXCLUSIVE",
+                                 "BEGIN IMMEDIATE",
+                                 "BEGIN EXCLUSIVE"};
+    int value = 100;
+    for (const char* mode : modes) {
+        SCOPED_TRACE(mode);
+        FileLock lock(path_, mode);
+        ASSERT_TRUE(lock.Locked());
+        ++value;
+        const auto start = Clock::now();
+        // First a transaction, then single writes: either may be the one that meets the lock.
+        const std::wstring name = L"Mine " + std::to_wstring(value);
+        EXPECT_TRUE(db().WriteTogether(
+            [&] { return db().RenameProfile(1, name) && db().SetConfig(1, L"lightmode", name); }));
+        EXPECT_TRUE(db().SetConfig(1, L"sleep_time", std::to_wstring(value)));
+        KeyMacroRecord key;
+        key.profile = 1;
+        key.key_code = 4;
+        key.macro_value = value;
+        EXPECT_TRUE(db().UpdateKeyMacro(key));
+        EXPECT_LT(Clock::now() - start, 200ms) << "waits the busy time-out at most";
+        EXPECT_TRUE(db().IsHeldInMemory());
+        // Read back as written, never as no rows.
+        std::vector<KeyMacroRecord*> rows;
+        ASSERT_EQ(db().GetProfileKeyMacros(1, rows), 1);
+        EXPECT_EQ(rows[0]->macro_value, value);
+        DeleteAll(rows);
+        lock.Release();
+        const auto deadline = Clock::now() + 2s;
+        while (db().IsHeldInMemory() && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
+        ASSERT_FALSE(db().IsHeldInMemory());
+        EXPECT_EQ(QueryInt(path_, "SELECT macro_value FROM t_key_macro_data WHERE key_code = 4"),
+                  value);
+        EXPECT_EQ(QueryInt(path_,
+                           "SELECT value FROM t_config_data WHERE profile = 1 AND key = "
+                           "'sleep_time'"),
+                  value);
+        EXPECT_EQ(QueryInt(path_, "SELECT count(*) FROM t_profile_data WHERE name = 'Mine " +
+                                      std::to_string(value) +
+                                      "' AND EXISTS (SELECT 1 FROM t_config_data WHERE key = "
+                                      "'lightmode' AND value = 'Mine " +
+                                      std::to_string(value) + "')"),
+                  1);
+    }
+}
+
+// Another program's commit, then a write of ours, then a lock that keeps readers out: the copy
+// the work goes on in holds the other program's change, and writing it back keeps it.
+TEST_F(LockedFileTest, AnotherProgramsCommitBeforeALockIsNotUndone)
+{
+    Exec(path_, "UPDATE t_profile_data SET name = 'Theirs' WHERE profile = 1");
+    ASSERT_TRUE(db().SetConfig(1, L"sleep_time", L"5"));
+    auto lock = std::make_unique<FileLock>(path_, "BEGIN EXCLUSIVE");
+    ASSERT_TRUE(lock->Locked());
+    ASSERT_TRUE(db().SetConfig(1, L"lightmode", L"2"));
+    std::wstring name;
+    EXPECT_TRUE(db().GetProfileName(1, name));
+    EXPECT_EQ(name, L"Theirs");
+    lock.reset();
+    EXPECT_TRUE(db().FinishWrites(2000));
+    EXPECT_EQ(QueryInt(path_, "SELECT count(*) FROM t_profile_data WHERE name = 'Theirs'"), 1);
+    EXPECT_EQ(QueryInt(path_,
+                       "SELECT value FROM t_config_data WHERE profile = 1 AND key = "
+                       "'lightmode'"),
+              2);
+}
+
+// The connection closed (the exit, a model switch) while the file is still locked: the changes
+// are kept beside the file and written by the next Open, before anything is read.
+TEST_F(LockedFileTest, ChangesTheLockKeptOutAtTheEndAreWrittenByTheNextOpen)
+{
+    for (const char* mode : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
+        SCOPED_TRACE(mode);
+        auto lock = std::make_unique<FileLock>(path_, mode);
+        ASSERT_TRUE(lock->Locked());
+        ASSERT_TRUE(db().RenameProfile(1, L"Kept"));
+        ASSERT_TRUE(db().SetConfig(1, L"sleep_time", L"7"));
+        EXPECT_FALSE(db().FinishWrites(100));
+        const std::string unsaved = db().GetUnsavedPath();
+        EXPECT_TRUE(std::filesystem::exists(unsaved));
+        db().Close();
+        lock.reset();
+        EXPECT_EQ(QueryInt(path_, "SELECT count(*) FROM t_profile_data WHERE name = 'Kept'"), 0);
+        ASSERT_TRUE(db().Open(DataFolderText(folder_), kModel));
+        EXPECT_FALSE(db().IsHeldInMemory());
+        EXPECT_FALSE(std::filesystem::exists(unsaved));
+        EXPECT_EQ(QueryInt(path_, "SELECT count(*) FROM t_profile_data WHERE name = 'Kept'"), 1);
+        std::wstring value;
+        EXPECT_TRUE(db().GetConfig(1, L"sleep_time", value));
+        EXPECT_EQ(value, L"7");
+        ASSERT_TRUE(db().RenameProfile(1, L"Mine"));
+    }
+    // Still locked at the next Open: held in memory, read from there, written once free.
+    auto lock = std::make_unique<FileLock>(path_);
+    ASSERT_TRUE(db().SetConfig(1, L"sleep_time", L"8"));
+    db().Close();
+    ASSERT_TRUE(db().Open(DataFolderText(folder_), kModel));
+    EXPECT_TRUE(db().IsHeldInMemory());
+    std::wstring value;
+    EXPECT_TRUE(db().GetConfig(1, L"sleep_time", value));
+    EXPECT_EQ(value, L"8");
+    lock.reset();
+    EXPECT_TRUE(db().FinishWrites(2000));
+    EXPECT_FALSE(std::filesystem::exists(db().GetUnsavedPath()));
+    EXPECT_EQ(QueryInt(path_,
+                       "SELECT value FROM t_config_data WHERE profile = 1 AND key = "
+                       "'sleep_time'"),
+              8);
 }
 
 TEST_F(LockedFileTest, AFileThatCanOnlyBeReadTakesNoWritesInMemory)

@@ -2038,6 +2038,58 @@ TEST_F(UnsentWritesProcessTest, AWriteStillQueuedAtTheEndIsWrittenAtTheNextStart
     EXPECT_EQ(WaitForKey(0, kKeyA, "30E900"), "30E900");
 }
 
+// Another process holds the database file while the user picks another profile, edits a key
+// and ends the program: the exit tells where the changes are kept, the next start stores them
+// before it reads the keyboard, and no other profile takes the keyboard's tables.
+TEST_F(UnsentWritesProcessTest, ALockHeldAcrossTheExitLosesNoEditAndTheNextStartStoresIt)
+{
+    ASSERT_NE(WaitForProfiles(kFirstProfiles).find(kFirstProfiles), std::string::npos);
+    fs::path file;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_ + "/data")) {
+        if (entry.path().filename().string().ends_with("_datav4.db")) file = entry.path();
+    }
+    ASSERT_FALSE(file.empty());
+    const auto query = [&file](const std::string& sql) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+        const int value =
+            sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return value;
+    };
+    const std::string keyB =
+        "SELECT macro_value FROM t_key_macro_data WHERE fn_layer = 0 AND key_code = 5 AND "
+        "profile = ";
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    Send("pick 87 1");
+    const std::string second =
+        "active=2 current=2 selected=1 items=1:Profile 1|2:Profile 2|3:Profile 3 waiting=0";
+    ASSERT_NE(WaitForProfiles(second).find(second), std::string::npos);
+    AssignMedia(kKeyB, kVolumeUp);
+    ASSERT_EQ(WaitForKey(0, kKeyB, "30E900"), "30E900");
+    Send("exit 610");
+    const std::optional<std::string> told = program_->WaitForLine("message box", kTimeout);
+    ASSERT_TRUE(told.has_value());
+    EXPECT_NE(told->find("kept beside it"), std::string::npos) << *told;
+    ASSERT_EQ(program_->WaitForExit(kTimeout), 0);
+    EXPECT_TRUE(fs::exists(file.string() + ".unsaved"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    StartAgain();
+    EXPECT_NE(WaitForProfiles(second).find(second), std::string::npos);
+    EXPECT_EQ(query(keyB + "2"), kVolumeUp);
+    EXPECT_EQ(query(keyB + "1"), kKeyB) << "the first profile is as it was";
+    EXPECT_FALSE(fs::exists(file.string() + ".unsaved"));
+    EXPECT_EQ(KeyBytes(0, kKeyB), "30E900");
+}
+
 }  // namespace
 
 // Quick page switches (the lighting, settings and performance pages taking turns, each click
