@@ -49,8 +49,7 @@ ProfileDefaultRows Defaults(KBDataBase& db)
     };
     defaults.perfRows = [](int profile) { return DefaultKeyPerfRows(profile, Codes()); };
     defaults.storeOtherRows = [&db](int profile) {
-        CreateDefaultLightRows(db, profile);
-        db.InsertDefaultConfig(profile);
+        return CreateDefaultLightRows(db, profile) && db.InsertDefaultConfig(profile);
     };
     return defaults;
 }

@@ -300,6 +300,11 @@ public:
     void FactoryReset();
     // The pages read back from the keyboard and the new database after a factory reset.
     void ReloadAfterReset();
+    // The pages read from the keyboard and the database, after a connection (the tables owed to
+    // the keyboard sent first, the progress shown, the stored key preset shown) or after a
+    // factory reset (the page's settings block given to the keyboard again).
+    enum class PageLoad { kAfterConnect, kAfterReset };
+    void LoadPagesFromDevice(PageLoad load);
     // After a load: tells the user when a keyboard table could not be read whole (it is then
     // left as the keyboard holds it). Worker thread; the box is shown on the UI thread.
     void TellUnreadTables();
@@ -483,6 +488,9 @@ public:
     void ShowPerfProfileMenu();
     // The profile menu at a page's menu button; its choice is posted with `notifyMessage`.
     void ShowProfileMenu(unsigned buttonId, UINT notifyMessage);
+    // A click on a page's profile chooser: its combobox switches the profile, its menu button
+    // opens the profile menu (ShowProfileMenu). False for any other control.
+    bool OnProfileChooserClick(unsigned id, unsigned comboId, unsigned menuId, UINT menuMessage);
     // The performance page's profile-menu item: the same three actions as the key page's.
     void OnPerfMenuCommand(int item);
     // A profile-menu item: 101 add, 102 delete, 103 rename.

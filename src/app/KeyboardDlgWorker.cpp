@@ -362,22 +362,29 @@ void KeyboardDlg::FirstConnect()
     ProbeBootMode();
 }
 
-void KeyboardDlg::LoadAllFromDevice()
+void KeyboardDlg::LoadAllFromDevice() { LoadPagesFromDevice(PageLoad::kAfterConnect); }
+
+void KeyboardDlg::LoadPagesFromDevice(PageLoad load)
 {
+    const bool afterConnect = load == PageLoad::kAfterConnect;
     LoadProfiles();
     // The tables the keyboard is owed are written before anything is read over them (the
-    // key tables were left unread for this).
-    SendUnsentTables();
+    // key tables were left unread for this). A reset left the keyboard owed nothing.
+    if (afterConnect) SendUnsentTables();
     RefreshKeyAssignView();
     ReadKeyPerfFromDevice(page.currentProfile.load());
     LoadPerfSettings();
-    ShowNoConnectProgress(1);
+    if (afterConnect) ShowNoConnectProgress(1);
     ReadLightingFromDevice(page.currentProfile.load());
     LoadLightModes();
     LoadSettingsPage();
+    // The reset left the keyboard its factory settings block: it is given the page's again.
+    if (!afterConnect) WriteSettingsToDevice();
     LoadMacroList();
-    ShowNoConnectProgress(2);
-    ShowStoredKeyPreset();
+    if (afterConnect) {
+        ShowNoConnectProgress(2);
+        ShowStoredKeyPreset();
+    }
     TellUnreadTables();
 }
 
@@ -433,18 +440,7 @@ void KeyboardDlg::FactoryReset()
 void KeyboardDlg::ReloadAfterReset()
 {
     worker.pause(kResetReloadMs);
-    // The reload of LoadAllFromDevice, without the progress pictures and the stored preset.
-    LoadProfiles();
-    RefreshKeyAssignView();
-    ReadKeyPerfFromDevice(page.currentProfile.load());
-    LoadPerfSettings();
-    ReadLightingFromDevice(page.currentProfile.load());
-    LoadLightModes();
-    LoadSettingsPage();
-    // The reset left the keyboard its factory settings block: it is given the page's again.
-    WriteSettingsToDevice();
-    LoadMacroList();
-    TellUnreadTables();
+    LoadPagesFromDevice(PageLoad::kAfterReset);
 }
 
 void KeyboardDlg::RegisterWaitDlg(std::unique_ptr<WaitDlg> dialog)

@@ -29,4 +29,3 @@ void SetRegString(const std::wstring& valueName, const std::wstring& text);
 int ReadDeviceType();
 // Writes "DeviceType" as "%d" when the key exists.
 void WriteDeviceType(int deviceType);
-

@@ -2,11 +2,10 @@
 #include <algorithm>
 #include <chrono>
 
-#include "device/AnsiText.h"
+#include "device/AnswerRead.h"
 #include "device/DeviceManager.h"
 #include "device/Pause.h"
 #include "device/ProfileSwitchReport.h"
-#include "platform/hid/ReportDelivery.h"
 
 namespace {
 
@@ -17,19 +16,8 @@ constexpr int kResendPauseMs = 100;
 constexpr int kResendReadTimeoutMs = 50;
 constexpr int kCheckedReads = 3;
 constexpr int kCheckedReadTimeoutMs = 50;
-constexpr int kInfoReadPauseMs = 10;
-constexpr int kInfoReadTimeoutMs = 100;
-constexpr int kInfoFailurePauseMs = 1000;
-constexpr size_t kInfoTextMax = 60;
 
 using Answer = std::array<uint8_t, REPORT_SIZE>;
-
-// One input report as delivered; -1 means the device is gone.
-int ReadAnswer(hid::HidDevice& device, Answer& answer, int timeoutMs)
-{
-    answer.fill(0);
-    return hid::ReadDelivered(device, answer.data(), answer.size(), timeoutMs);
-}
 
 }  // namespace
 
@@ -145,28 +133,4 @@ bool DeviceManager::AnswersWithin(int waitMs)
         if (!ReadDeviceInfo(handle).empty()) return true;
     } while (!stopping_ && std::chrono::steady_clock::now() < until);
     return false;
-}
-
-std::wstring DeviceManager::ReadDeviceInfo(hid::HidDevice* handle)
-{
-    BusyScope busy(busy_);
-    if (handle == nullptr) return {};
-    DeviceReport request = DeviceReport::Command(CMD_GET_DEVICE_INFO);
-
-    Answer answer{};
-    int got = 0;
-    const bool written = handle->Write(request.data(), request.size()) > 0;
-    if (written) {
-        PauseMs(kInfoReadPauseMs);
-        got = ReadAnswer(*handle, answer, kInfoReadTimeoutMs);
-    }
-    if (!written || got <= 0 || answer[kAnswerDataByte] == 0) {
-        PauseMs(kInfoFailurePauseMs);
-        return {};
-    }
-    const size_t length = answer[kAnswerLengthByte] | (answer[kAnswerLengthByte + 1] << 8);
-    if (length > kInfoTextMax) return {};
-    // Never past the bytes that were delivered.
-    const size_t available = static_cast<size_t>(got) > kAnswerDataByte ? got - kAnswerDataByte : 0;
-    return AnsiToWide(answer.data() + kAnswerDataByte, std::min(length, available));
 }

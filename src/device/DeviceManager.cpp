@@ -3,6 +3,19 @@
 #include <algorithm>
 #include <set>
 
+#include "device/AnsiText.h"
+#include "device/AnswerRead.h"
+#include "device/Pause.h"
+
+namespace {
+
+constexpr int kInfoReadPauseMs = 10;
+constexpr int kInfoReadTimeoutMs = 100;
+constexpr int kInfoFailurePauseMs = 1000;
+constexpr size_t kInfoTextMax = 60;
+
+}  // namespace
+
 DeviceManager& DeviceManager::GetInstance()
 {
     static DeviceManager instance;
@@ -168,4 +181,28 @@ int DeviceManager::GetCurrentReleaseNumber() const
 {
     const DeviceRecord* record = RecordOfCurrentHandle();
     return record != nullptr ? record->releaseNumber : 0;
+}
+
+std::wstring DeviceManager::ReadDeviceInfo(hid::HidDevice* handle)
+{
+    BusyScope busy(busy_);
+    if (handle == nullptr) return {};
+    DeviceReport request = DeviceReport::Command(CMD_GET_DEVICE_INFO);
+
+    std::array<uint8_t, REPORT_SIZE> answer{};
+    int got = 0;
+    const bool written = handle->Write(request.data(), request.size()) > 0;
+    if (written) {
+        PauseMs(kInfoReadPauseMs);
+        got = ReadAnswer(*handle, answer, kInfoReadTimeoutMs);
+    }
+    if (!written || got <= 0 || answer[kAnswerDataByte] == 0) {
+        PauseMs(kInfoFailurePauseMs);
+        return {};
+    }
+    const size_t length = answer[kAnswerLengthByte] | (answer[kAnswerLengthByte + 1] << 8);
+    if (length > kInfoTextMax) return {};
+    // Never past the bytes that were delivered.
+    const size_t available = static_cast<size_t>(got) > kAnswerDataByte ? got - kAnswerDataByte : 0;
+    return AnsiToWide(answer.data() + kAnswerDataByte, std::min(length, available));
 }

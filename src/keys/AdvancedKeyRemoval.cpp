@@ -84,3 +84,9 @@ bool ReleaseAdvancedKey(KBDataBase& db, int profile, int layer, int keyCode,
     }
     return RemoveAdvancedKey(db, profile, row.macro_value, removal);
 }
+
+bool ResetKeyRow(KBDataBase& db, int profile, int layer, int keyCode, AdvancedKeyRemoval& removal)
+{
+    return ReleaseAdvancedKey(db, profile, layer, keyCode, removal) &&
+           WriteLayerDefault(db, profile, layer, keyCode);
+}

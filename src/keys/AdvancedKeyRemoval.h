@@ -1,5 +1,6 @@
 // Taking an advanced key out of a profile whole: every key bound to it (and the unbound half
-// of a pair) gets its layer's default, and the record with its items is deleted.
+// of a pair) gets its layer's default, and the record with its items is deleted. Stands on
+// KeyDefaults (the layer defaults it writes).
 #pragma once
 
 #include <vector>
@@ -23,3 +24,8 @@ bool RemoveAdvancedKey(KBDataBase& db, int profile, int macroId, AdvancedKeyRemo
 // advanced key (RemoveAdvancedKey); otherwise changes nothing. False when a write fails.
 bool ReleaseAdvancedKey(KBDataBase& db, int profile, int layer, int keyCode,
                         AdvancedKeyRemoval& removal);
+
+// Puts the key's row of the profile and layer back to its layer's default (SetLayerDefault)
+// and writes it. An advanced key the row is bound to is removed whole first
+// (RemoveAdvancedKey), what that changed added to `removal`. True when every row was stored.
+bool ResetKeyRow(KBDataBase& db, int profile, int layer, int keyCode, AdvancedKeyRemoval& removal);

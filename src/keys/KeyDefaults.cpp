@@ -2,7 +2,6 @@
 
 #include "device/KeyMacroType.h"
 #include "device/KeyNameTable.h"
-#include "keys/AdvancedKeyRemoval.h"
 #include "storage/KBDataBase.h"
 #include "storage/RecordList.h"
 
@@ -135,12 +134,6 @@ std::vector<int> AdoptDeviceDefaults(KBDataBase& db)
         changed.push_back(profile.profile);
     }
     return changed;
-}
-
-bool ResetKeyRow(KBDataBase& db, int profile, int layer, int keyCode, AdvancedKeyRemoval& removal)
-{
-    return ReleaseAdvancedKey(db, profile, layer, keyCode, removal) &&
-           WriteLayerDefault(db, profile, layer, keyCode);
 }
 
 bool WriteLayerDefault(KBDataBase& db, int profile, int layer, int keyCode)

@@ -9,7 +9,6 @@
 #include "storage/KeyMacroRecord.h"
 
 class KBDataBase;
-struct AdvancedKeyRemoval;
 
 // The fn_layer of profile 1 that holds the keyboard's own default of FN layer `layer` (1..7).
 inline constexpr int kDeviceDefaultLayerOffset = 100;
@@ -54,8 +53,3 @@ std::vector<int> AdoptDeviceDefaults(KBDataBase& db);
 // The key's row of the profile and layer given its layer's default (SetLayerDefault) and
 // written; true when stored.
 bool WriteLayerDefault(KBDataBase& db, int profile, int layer, int keyCode);
-
-// Puts the key's row of the profile and layer back to its layer's default (SetLayerDefault)
-// and writes it. An advanced key the row is bound to is removed whole first
-// (RemoveAdvancedKey), what that changed added to `removal`. True when every row was stored.
-bool ResetKeyRow(KBDataBase& db, int profile, int layer, int keyCode, AdvancedKeyRemoval& removal);

@@ -8,57 +8,30 @@ namespace {
 
 void FillKeyMacro(const SQLiteStatement& row, KeyMacroRecord& record)
 {
-    record.key_id = row.GetInt(0);
-    record.profile = row.GetInt(1);
-    record.fn_layer = row.GetInt(2);
-    record.key_code = row.GetInt(3);
-    record.macro_type = row.GetInt(4);
-    record.macro_value = row.GetInt(5);
-    record.macro_value2 = row.GetInt(6);
-    record.macro_value3 = row.GetInt(7);
-    record.macro_desc = KBDataBase::Utf8ToWide(row.GetText(8));
+    ReadColumns(row, record.key_id, record.profile, record.fn_layer, record.key_code,
+                record.macro_type, record.macro_value, record.macro_value2, record.macro_value3,
+                record.macro_desc);
 }
 
 void FillKeyPerf(const SQLiteStatement& row, KeyPerfRecord& record)
 {
-    record.perf_id = row.GetInt(0);
-    record.profile = row.GetInt(1);
-    record.key_code = row.GetInt(2);
-    record.switch_type = row.GetInt(3);
-    record.key_mode = row.GetInt(4);
-    record.key_actuation = row.GetInt(5);
-    record.rt_press = row.GetInt(6);
-    record.rt_release = row.GetInt(7);
-    record.deadzone_state = row.GetInt(8);
-    record.press_deadzone = row.GetInt(9);
-    record.release_deadzone = row.GetInt(10);
+    ReadColumns(row, record.perf_id, record.profile, record.key_code, record.switch_type,
+                record.key_mode, record.key_actuation, record.rt_press, record.rt_release,
+                record.deadzone_state, record.press_deadzone, record.release_deadzone);
 }
 
 void FillMagneticKey(const SQLiteStatement& row, MagneticKeyRecord& record)
 {
-    record.macro_id = row.GetInt(0);
-    record.profile = row.GetInt(1);
-    record.name = KBDataBase::Utf8ToWide(row.GetText(2));
-    record.key_value = row.GetInt(3);
-    record.fn_layer = row.GetInt(4);
-    record.macro_type = row.GetInt(5);
-    record.key1_value = row.GetInt(6);
-    record.key2_value = row.GetInt(7);
-    record.key1_name = KBDataBase::Utf8ToWide(row.GetText(8));
-    record.key2_name = KBDataBase::Utf8ToWide(row.GetText(9));
-    record.reserved = row.GetInt(10);
+    ReadColumns(row, record.macro_id, record.profile, record.name, record.key_value,
+                record.fn_layer, record.macro_type, record.key1_value, record.key2_value,
+                record.key1_name, record.key2_name, record.reserved);
 }
 
 void FillKeyItem(const SQLiteStatement& row, KeyItemRecord& record)
 {
-    record.keyitem_id = row.GetInt(0);
-    record.macro_id = row.GetInt(1);
-    record.trigger_state1 = row.GetInt(2);
-    record.trigger_state2 = row.GetInt(3);
-    record.trigger_state3 = row.GetInt(4);
-    record.trigger_state4 = row.GetInt(5);
-    record.key_value = row.GetInt(6);
-    record.key_name = KBDataBase::Utf8ToWide(row.GetText(7));
+    ReadColumns(row, record.keyitem_id, record.macro_id, record.trigger_state1,
+                record.trigger_state2, record.trigger_state3, record.trigger_state4,
+                record.key_value, record.key_name);
 }
 
 constexpr const char* kUpdateKeyMacro =

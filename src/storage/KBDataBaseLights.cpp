@@ -8,28 +8,15 @@ namespace {
 
 void FillLight(const SQLiteStatement& row, LightRecord& record)
 {
-    record.light_id = row.GetInt(0);
-    record.profile = row.GetInt(1);
-    record.name = KBDataBase::Utf8ToWide(row.GetText(2));
-    record.mode = row.GetInt(3);
-    record.brightness = row.GetInt(4);
-    record.speed = row.GetInt(5);
-    record.direction = row.GetInt(6);
-    record.colorful = row.GetInt(7);
-    record.colorindex = row.GetInt(8);
-    record.color_value = row.GetInt(9);
-    record.config_func = row.GetInt(10);
-    record.reserved = row.GetInt(11);
-    record.status = row.GetInt(12);
+    ReadColumns(row, record.light_id, record.profile, record.name, record.mode, record.brightness,
+                record.speed, record.direction, record.colorful, record.colorindex,
+                record.color_value, record.config_func, record.reserved, record.status);
 }
 
 void FillUserLightRgb(const SQLiteStatement& row, UserLightRgbRecord& record)
 {
-    record.userlightrgb_id = row.GetInt(0);
-    record.profile = row.GetInt(1);
-    record.userlight_id = row.GetInt(2);
-    record.key_code = row.GetInt(3);
-    record.key_rgb = row.GetInt(4);
+    ReadColumns(row, record.userlightrgb_id, record.profile, record.userlight_id, record.key_code,
+                record.key_rgb);
 }
 
 }  // namespace

@@ -8,23 +8,14 @@ namespace {
 
 void FillMacro(const SQLiteStatement& row, MacroRecord& record)
 {
-    record.macro_id = row.GetInt(0);
-    record.play_times = row.GetInt(1);
-    record.delay_type = row.GetInt(2);
-    record.delay_time = row.GetInt(3);
-    record.link_count = row.GetInt(4);
-    record.name = KBDataBase::Utf8ToWide(row.GetText(5));
+    ReadColumns(row, record.macro_id, record.play_times, record.delay_type, record.delay_time,
+                record.link_count, record.name);
 }
 
 void FillMacroStep(const SQLiteStatement& row, MacroStepRecord& record)
 {
-    record.record_id = row.GetInt(0);
-    record.macro_id = row.GetInt(1);
-    record.type = row.GetInt(2);
-    record.record_index = row.GetInt(3);
-    record.desc = KBDataBase::Utf8ToWide(row.GetText(4));
-    record.value = row.GetInt(5);
-    record.delay_time = row.GetInt(6);
+    ReadColumns(row, record.record_id, record.macro_id, record.type, record.record_index,
+                record.desc, record.value, record.delay_time);
 }
 
 constexpr const char* kInsertMacro =

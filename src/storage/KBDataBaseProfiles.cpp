@@ -9,22 +9,13 @@ namespace {
 
 void FillProfile(const SQLiteStatement& row, ProfileRecord& record)
 {
-    record.profile = row.GetInt(0);
-    record.type = row.GetInt(1);
-    record.name = KBDataBase::Utf8ToWide(row.GetText(2));
-    record.status = row.GetInt(3);
+    ReadColumns(row, record.profile, record.type, record.name, record.status);
 }
 
 void FillMusicLayer(const SQLiteStatement& row, MusicLayerRecord& record)
 {
-    record.layer_id = row.GetInt(0);
-    record.profile = row.GetInt(1);
-    record.name = KBDataBase::Utf8ToWide(row.GetText(2));
-    record.deviceindex = row.GetInt(3);
-    record.foremode = row.GetInt(4);
-    record.fore_amplitude = row.GetInt(5);
-    record.backmode = row.GetInt(6);
-    record.backb_right = row.GetInt(7);
+    ReadColumns(row, record.layer_id, record.profile, record.name, record.deviceindex,
+                record.foremode, record.fore_amplitude, record.backmode, record.backb_right);
 }
 
 // Reads column 0 of the first row as text into out (emptied first).

@@ -112,6 +112,13 @@ void SQLiteDB::SetBusyTimeout(int ms)
     if (db_ != nullptr) sqlite3_busy_timeout(db_, ms);
 }
 
+void SQLiteDB::RollBackOpenTransaction()
+{
+    if (InTransaction()) {
+        Exec("ROLLBACK", nullptr, nullptr);
+    }
+}
+
 sqlite3_stmt* SQLiteDB::MoveBlockedStatement(sqlite3_stmt* statement)
 {
     // What this connection already wrote in its transaction is held by the file's write lock

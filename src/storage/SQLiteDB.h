@@ -5,14 +5,15 @@
 #include <functional>
 #include <string>
 
+#include "storage/SQLiteStatement.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
-class SQLiteStatement;
 
-class SQLiteDB {
+class SQLiteDB : public SQLiteStatement::Owner {
 public:
-    // SQLite's "misuse" code, given by every operation that needs a connection when none is open.
-    static constexpr int kMisuse = 21;
+    // Given by every operation that needs a connection when none is open.
+    static constexpr int kMisuse = SQLiteStatement::kMisuse;
     // How long an operation waits for a lock another connection holds before it fails. The
     // window waits with it, so it is kept short: a write that cannot get the lock is moved to
     // where it can be made (see SetBlockedHandler) or told to the user
@@ -71,14 +72,14 @@ public:
     // A statement of this connection found the file locked: returns the statement prepared
     // afresh on the connection the blocked handler gave, with the same bindings (the old one
     // finalized), or null when it cannot be moved.
-    sqlite3_stmt* MoveBlockedStatement(sqlite3_stmt* statement);
+    sqlite3_stmt* MoveBlockedStatement(sqlite3_stmt* statement) override;
 
     // Every write this connection makes from now on (statements that succeed, and the
     // beginning and end of transactions) is made on mirror too, while mirror is open; null
     // stops it. A write the mirror does not take closes the mirror: it is then no longer a copy.
     void SetMirror(SQLiteDB* mirror) { mirror_ = mirror; }
     // Makes the write statement just done on the mirror, with its bindings.
-    void MirrorWrite(sqlite3_stmt* statement);
+    void MirrorWrite(sqlite3_stmt* statement) override;
     // Makes a transaction's BEGIN, END or ROLLBACK on the mirror.
     void MirrorExec(const char* sql);
     // Called after each commit of this connection that the mirror followed (a write outside a
@@ -90,6 +91,8 @@ public:
     }
 
 private:
+    void RollBackOpenTransaction() override;
+
     sqlite3* db_ = nullptr;
     BlockedHandler blocked_;
     BlockedHandler blockedCommit_;

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include "storage/SQLiteDB.h"
 #include "storage/WriteFailures.h"
 
 SQLiteStatement::~SQLiteStatement() { Finalize(); }
@@ -20,7 +19,7 @@ void SQLiteStatement::Finalize()
     done_ = 1;
 }
 
-void SQLiteStatement::Attach(sqlite3_stmt* handle, SQLiteDB* owner)
+void SQLiteStatement::Attach(sqlite3_stmt* handle, Owner* owner)
 {
     stmt_ = handle;
     owner_ = owner;
@@ -30,7 +29,7 @@ void SQLiteStatement::Attach(sqlite3_stmt* handle, SQLiteDB* owner)
 int SQLiteStatement::BindInt(int index, int value)
 {
     if (stmt_ == nullptr) {
-        return SQLiteDB::kMisuse;
+        return kMisuse;
     }
     return sqlite3_bind_int(stmt_, index, value);
 }
@@ -38,7 +37,7 @@ int SQLiteStatement::BindInt(int index, int value)
 int SQLiteStatement::BindText(int index, const char* text, int byteLength)
 {
     if (stmt_ == nullptr) {
-        return SQLiteDB::kMisuse;
+        return kMisuse;
     }
     return sqlite3_bind_text(stmt_, index, text, byteLength, SQLITE_STATIC);
 }
@@ -46,14 +45,14 @@ int SQLiteStatement::BindText(int index, const char* text, int byteLength)
 int SQLiteStatement::Step()
 {
     if (stmt_ == nullptr) {
-        return SQLiteDB::kMisuse;
+        return kMisuse;
     }
     const bool write = sqlite3_stmt_readonly(stmt_) == 0;
     if (write && storage::CountThreadWrite()) {
         // A fault a test asked for: failed as on a full disk, where SQLite may undo the whole
         // transaction.
-        if (owner_ != nullptr && owner_->InTransaction()) {
-            owner_->Exec("ROLLBACK", nullptr, nullptr);
+        if (owner_ != nullptr) {
+            owner_->RollBackOpenTransaction();
         }
         storage::NoteWriteFailed(SQLITE_FULL);
         return SQLITE_FULL;
@@ -86,7 +85,7 @@ int SQLiteStatement::Step()
 int SQLiteStatement::Reset()
 {
     if (stmt_ == nullptr) {
-        return SQLiteDB::kMisuse;
+        return kMisuse;
     }
     done_ = 0;
     return sqlite3_reset(stmt_);

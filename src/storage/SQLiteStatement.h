@@ -8,6 +8,24 @@ class SQLiteStatement {
 public:
     static constexpr int kRow = 100;
     static constexpr int kDone = 101;
+    // SQLite's "misuse" code, given by every operation that needs a statement when none is held.
+    static constexpr int kMisuse = 21;
+
+    // The connection a statement was prepared on (SQLiteDB), as a write step needs it.
+    class Owner {
+    public:
+        // A write failed as on a full disk: the connection's open transaction is rolled back, as
+        // SQLite may do itself then.
+        virtual void RollBackOpenTransaction() = 0;
+        // The statement found the file locked: the statement prepared afresh where it can be
+        // made, or null (SQLiteDB::MoveBlockedStatement).
+        virtual sqlite3_stmt* MoveBlockedStatement(sqlite3_stmt* statement) = 0;
+        // A write statement just done: made on the connection's mirror too, if it has one.
+        virtual void MirrorWrite(sqlite3_stmt* statement) = 0;
+
+    protected:
+        ~Owner() = default;
+    };
 
     SQLiteStatement() = default;
     SQLiteStatement(const SQLiteStatement&) = delete;
@@ -35,10 +53,10 @@ private:
 
     // Finalizes the held handle; on success the handle is cleared and the done flag set.
     void Finalize();
-    void Attach(sqlite3_stmt* handle, SQLiteDB* owner);
+    void Attach(sqlite3_stmt* handle, Owner* owner);
 
     int done_ = 1;
     sqlite3_stmt* stmt_ = nullptr;
     // The connection object that prepared the statement.
-    SQLiteDB* owner_ = nullptr;
+    Owner* owner_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "storage/KBDataBase.h"
 #include "storage/SQLiteAutoTransaction.h"
 #include "storage/SQLiteDB.h"
 #include "storage/SQLiteStatement.h"
@@ -79,6 +80,24 @@ int FirstInt(SQLiteDB& db, const char* sql, const Args&... args)
         return 0;
     }
     return statement.GetInt(0);
+}
+
+inline void ReadColumn(const SQLiteStatement& row, int column, int& value)
+{
+    value = row.GetInt(column);
+}
+
+inline void ReadColumn(const SQLiteStatement& row, int column, std::wstring& value)
+{
+    value = KBDataBase::Utf8ToWide(row.GetText(column));
+}
+
+// Reads the row's columns from 0, in order, into the fields (ints, and texts as wide strings).
+template <class... Fields>
+void ReadColumns(const SQLiteStatement& row, Fields&... fields)
+{
+    int column = 0;
+    (ReadColumn(row, column++, fields), ...);
 }
 
 // Fills out from the first row through fill(statement, record); out stays untouched without one.

@@ -10,7 +10,7 @@
 
 #include "platform/text/CodePage.h"
 #include "platform/text/Utf8.h"
-#include "xml/XmlDocument.h"
+#include "xml/XmlDocFlags.h"
 #include "xml/XmlEncoding.h"
 
 namespace {

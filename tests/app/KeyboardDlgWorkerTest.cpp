@@ -251,10 +251,10 @@ TEST_F(KeyboardDlgWorkerTest, DevicesAreOpenedOnlyByTheWorkerAndTheWindowAnswers
     // Released: the first connect, the probe that passes and the arrival it queues.
     hanging.Hold(false);
     ASSERT_TRUE(WaitFor([&] {
-        const std::vector<int> pauses = Pauses();
+        const std::vector<int> pausesSoFar = Pauses();
         return TabsShown() && dlg->connection.statusTextId.load() == 821 &&
                dlg->worker.queue.Empty() &&
-               std::find(pauses.begin(), pauses.end(), 1000) != pauses.end();
+               std::find(pausesSoFar.begin(), pausesSoFar.end(), 1000) != pausesSoFar.end();
     }));
     EXPECT_EQ(hanging.UiThreadCalls(), 0);
     EXPECT_GT(hanging.OtherCalls(), 0);

@@ -295,6 +295,6 @@ TEST_P(PopupOwnershipProcessTest, PopupsAreOwnedTitledAndAnswerTheirKeys)
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, PopupOwnershipProcessTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Xvfb" : "Offscreen"; });
+                         [](const auto& run) { return run.param ? "Xvfb" : "Offscreen"; });
 
 }  // namespace

@@ -287,9 +287,9 @@ TEST_P(PopupPlacementProcessTest, EveryPopupOpensInsideTheWorkArea)
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, PopupPlacementProcessTest,
                          ::testing::Values(Screen{1280, 720}, Screen{1366, 768}, Screen{1600, 970},
                                            Screen{1600, 1000}, Screen{1920, 1080}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
+                         [](const auto& run) {
+                             return std::to_string(run.param.width) + "x" +
+                                    std::to_string(run.param.height);
                          });
 
 }  // namespace

@@ -274,9 +274,9 @@ TEST_P(WindowLayoutProcessTest, EveryControlLiesOnTheScreenWithRoomOfItsOwn)
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, WindowLayoutProcessTest,
                          ::testing::Values(Screen{1280, 720}, Screen{1366, 768}, Screen{1600, 970},
                                            Screen{1920, 1080}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
+                         [](const auto& run) {
+                             return std::to_string(run.param.width) + "x" +
+                                    std::to_string(run.param.height);
                          });
 
 }  // namespace

@@ -168,7 +168,7 @@ TEST_P(WindowTextFitTest, EveryTextFitsItsControl)
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLanguages, WindowTextFitTest, ::testing::Values(1033, 2052),
-                         [](const auto& info) { return "Language" + std::to_string(info.param); });
+                         [](const auto& run) { return "Language" + std::to_string(run.param); });
 
 // The check above in a test process of its own, on a screen of 1366 x 768 or 1280 x 720: the
 // window is drawn smaller, and every control is painted as it is then (its painter scaled).
@@ -200,10 +200,10 @@ TEST_P(WindowTextFitScaledTest, EveryTextFitsItsControlDrawnSmaller)
 INSTANTIATE_TEST_SUITE_P(SmallScreens, WindowTextFitScaledTest,
                          ::testing::Values(ScaledRun{1033, 1366, 768}, ScaledRun{1033, 1280, 720},
                                            ScaledRun{2052, 1366, 768}, ScaledRun{2052, 1280, 720}),
-                         [](const auto& info) {
-                             return "Language" + std::to_string(info.param.language) + "At" +
-                                    std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
+                         [](const auto& run) {
+                             return "Language" + std::to_string(run.param.language) + "At" +
+                                    std::to_string(run.param.width) + "x" +
+                                    std::to_string(run.param.height);
                          });
 
 }  // namespace

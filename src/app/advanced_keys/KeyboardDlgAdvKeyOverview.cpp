@@ -83,13 +83,13 @@ int KeyboardDlg::RefreshAdvKeyOverview(int macroId)
         keyTables.advTableMask |= binding.tableBit;
         if (MUI::KeyboardCtrl* view = perfPage.keyboard; view && !binding.perf.empty()) {
             for (const PairKeyPerf& perfOfKey : binding.perf) {
-                MUI::KeyPerfInfo info;
-                view->GetKeyPerfInfo(perfOfKey.code, info);
-                info.mode = perfOfKey.mode;
-                info.actuation = perfOfKey.actuation;
-                info.press = perfOfKey.press;
-                info.release = perfOfKey.release;
-                view->SetKeyPerfInfo(perfOfKey.code, info);
+                MUI::KeyPerfInfo perfInfo;
+                view->GetKeyPerfInfo(perfOfKey.code, perfInfo);
+                perfInfo.mode = perfOfKey.mode;
+                perfInfo.actuation = perfOfKey.actuation;
+                perfInfo.press = perfOfKey.press;
+                perfInfo.release = perfOfKey.release;
+                view->SetKeyPerfInfo(perfOfKey.code, perfInfo);
             }
             SavePerfSettings();
         }
@@ -151,13 +151,13 @@ void KeyboardDlg::ResetPairKeyPerf(const std::vector<int>& codes)
     const int press = ConfigNumber(profile, L"global_rt1_pos", 5);
     const int release = ConfigNumber(profile, L"global_rt2_pos", press);
     for (const int code : codes) {
-        MUI::KeyPerfInfo info;
-        if (code <= 0 || !view->GetKeyPerfInfo(code, info)) continue;
-        info.mode = mode;
-        info.actuation = actuation;
-        info.press = press;
-        info.release = release;
-        view->SetKeyPerfInfo(code, info);
+        MUI::KeyPerfInfo perfInfo;
+        if (code <= 0 || !view->GetKeyPerfInfo(code, perfInfo)) continue;
+        perfInfo.mode = mode;
+        perfInfo.actuation = actuation;
+        perfInfo.press = press;
+        perfInfo.release = release;
+        view->SetKeyPerfInfo(code, perfInfo);
     }
     SavePerfSettings();
 }

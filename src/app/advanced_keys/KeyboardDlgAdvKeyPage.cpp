@@ -86,7 +86,7 @@ void AdvKeyEditorDeleter::operator()(CustomKeyDKSDlg* editor) const
 void KeyboardDlg::BuildAdvKeyPage()
 {
     const ControlBuilder build(*this, ui.advancedKeysPage);
-    AdvKeyPageControls& page = advKeyPage;
+    AdvKeyPageControls& controls = advKeyPage;
     build.Area<MUI::CRoundArea>(L"CRoundArea", kPanel)->SetColor(kPanelColor);
     auto* line = build.Area<MUI::CRoundArea>(L"CRoundArea", kHeadingLine);
     line->SetColor(kHeadingColor);
@@ -97,24 +97,24 @@ void KeyboardDlg::BuildAdvKeyPage()
 
     // The model's picture lies under the keys: it is made first.
     build.Area<MUI::MPicture>(L"MPicture", kKeyboardBackground);
-    page.keyboard = build.Control<MUI::KeyboardCtrl>(L"KeyboardCtrl", kKeyboard);
-    page.keyboard->SetSelectMode(MUI::KeyboardCtrl::kSelectSingle);
-    page.keyboard->SetAdvancedType(-1);
-    page.keyboard->SetPickFlag(1);
+    controls.keyboard = build.Control<MUI::KeyboardCtrl>(L"KeyboardCtrl", kKeyboard);
+    controls.keyboard->SetSelectMode(MUI::KeyboardCtrl::kSelectSingle);
+    controls.keyboard->SetAdvancedType(-1);
+    controls.keyboard->SetPickFlag(1);
 
     build.Area<MUI::MText>(L"MText", kProfileLabel)->SetTextColor(MainColor::kText);
-    page.profileCombo = build.Control<MUI::MComboBox>(L"MComboBox", kProfileCombo);
-    page.profileCombo->SetImage(L"img_combobox.png", 4);
-    page.profileCombo->SetTextColor(MainColor::kList);
+    controls.profileCombo = build.Control<MUI::MComboBox>(L"MComboBox", kProfileCombo);
+    controls.profileCombo->SetImage(L"img_combobox.png", 4);
+    controls.profileCombo->SetTextColor(MainColor::kList);
     build.Control<MUI::MImageButton>(L"MImageButton", kProfileMenu)
         ->SetImage(L"icon_btn_moreprofile.png");
     PageButton(build, kResetKey, L"icon_btn_resetkey.png");
     PageButton(build, kResetLayer, L"icon_btn_reset.png");
     PageButton(build, kImportProfile, L"icon_btn_import.png");
     PageButton(build, kExportProfile, L"icon_btn_export.png");
-    page.layers = build.Control<MUI::KeyLayerCtrl>(L"KeyLayerCtrl", kLayers);
-    page.layers->SetImage(L"fn_identification.png");
-    page.layers->SetTextColor(MainColor::kText);
+    controls.layers = build.Control<MUI::KeyLayerCtrl>(L"KeyLayerCtrl", kLayers);
+    controls.layers->SetImage(L"fn_identification.png");
+    controls.layers->SetTextColor(MainColor::kText);
 
     for (unsigned id : {kTitle, kKeyTestLabel, kListLabel}) {
         auto* text = build.Area<MUI::MText>(L"MText", id);
@@ -126,17 +126,17 @@ void KeyboardDlg::BuildAdvKeyPage()
     hint->SetMultiLine(true);
     hint->SetVAlignment(MUI::kVAlignTop);
     hint->SetTextSize(14);
-    page.keyTest = build.Area<MUI::CKeyTestCtrl>(L"CKeyTestCtrl", kKeyTest);
-    page.listCount = build.Area<MUI::MText>(L"MText", kListCount, L"00");
-    page.listCount->SetTextColor(kHeadingColor);
-    page.listCount->SetFont(L"SourceHanSansCN-Bold", 16, MUI::kFontBold);
-    page.list = build.Control<MUI::KeyDKSCtrlEx>(L"KeyDKSCtrlEx", kList);
-    page.list->SetTextColor(MainColor::kText);
-    page.list->SetTypeNames({L"DKS", L"MT", L"TGL", L"RS", L"SOCD", L"OKS"});
+    controls.keyTest = build.Area<MUI::CKeyTestCtrl>(L"CKeyTestCtrl", kKeyTest);
+    controls.listCount = build.Area<MUI::MText>(L"MText", kListCount, L"00");
+    controls.listCount->SetTextColor(kHeadingColor);
+    controls.listCount->SetFont(L"SourceHanSansCN-Bold", 16, MUI::kFontBold);
+    controls.list = build.Control<MUI::KeyDKSCtrlEx>(L"KeyDKSCtrlEx", kList);
+    controls.list->SetTextColor(MainColor::kText);
+    controls.list->SetTypeNames({L"DKS", L"MT", L"TGL", L"RS", L"SOCD", L"OKS"});
     for (unsigned i = 0; i < 6; ++i) {
-        page.typeButtons[i] = build.Control<MUI::MButton1>(L"MButton1", kFirstTypeButton + i);
-        page.typeButtons[i]->SetAlignment(MUI::kAlignCenter);
-        page.typeButtons[i]->SetTextSize(16);
+        controls.typeButtons[i] = build.Control<MUI::MButton1>(L"MButton1", kFirstTypeButton + i);
+        controls.typeButtons[i]->SetAlignment(MUI::kAlignCenter);
+        controls.typeButtons[i]->SetTextSize(16);
     }
     ApplyAdvKeyPageTexts();
 }
@@ -175,13 +175,8 @@ int KeyboardDlg::OnAdvKeyPageMessage(unsigned id, int code, LPARAM value)
             break;
     }
     if (code != MUI::kNotifyClick) return 0;
+    if (OnProfileChooserClick(id, kProfileCombo, kProfileMenu, WM_ADVKEY_PROFILE_MENU)) return 1;
     switch (id) {
-        case kProfileCombo:
-            OnProfileComboChanged(kProfileCombo);
-            return 1;
-        case kProfileMenu:
-            ShowProfileMenu(kProfileMenu, WM_ADVKEY_PROFILE_MENU);
-            return 1;
         case kResetKey: {
             const int key =
                 advKeyPage.keyboard != nullptr ? advKeyPage.keyboard->GetCurrentKeyValue() : -1;

@@ -45,16 +45,16 @@ void KeyboardDlg::PollDeviceReport(int timeoutMs)
 
 void KeyboardDlg::ShowKeyTravel(const KeyTravel& travel)
 {
-    PerfPageControls& ui = perfPage;
-    if (ui.keyboard == nullptr) return;
+    PerfPageControls& controls = perfPage;
+    if (controls.keyboard == nullptr) return;
     if (perf.calibrating.load()) {
-        ui.keyboard->SetKeyCalibration(travel.keyCode, travel.travel, travel.calibration,
-                                       travel.joinedDigits, travel.referenceSpan);
+        controls.keyboard->SetKeyCalibration(travel.keyCode, travel.travel, travel.calibration,
+                                             travel.joinedDigits, travel.referenceSpan);
         return;
     }
-    if (ui.debugSwitch == nullptr || !ui.debugSwitch->GetCheck()) return;
-    if (ui.stroke != nullptr) ui.stroke->SetKeyActuation(travel.travel);
-    ui.keyboard->SetKeyActuation(travel.keyCode, travel.travel);
+    if (controls.debugSwitch == nullptr || !controls.debugSwitch->GetCheck()) return;
+    if (controls.stroke != nullptr) controls.stroke->SetKeyActuation(travel.travel);
+    controls.keyboard->SetKeyActuation(travel.keyCode, travel.travel);
 }
 
 void KeyboardDlg::ApplyProfileSwitch(const ProfileSwitch& change)

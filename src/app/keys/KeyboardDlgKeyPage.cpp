@@ -90,69 +90,69 @@ MUI::MButton* PageButton(const ControlBuilder& build, unsigned id, const wchar_t
 void KeyboardDlg::BuildKeyPage()
 {
     const ControlBuilder build(*this, ui.keysPage);
-    KeyPageControls& page = keyPage;
+    KeyPageControls& controls = keyPage;
     for (int i = 0; i < kMousePictureCount; ++i) {
-        page.mousePictures[i] =
+        controls.mousePictures[i] =
             build.Area<MUI::MPicture>(L"MPicture", kMousePictureFirst + static_cast<unsigned>(i));
     }
-    page.background = build.Area<MUI::MPicture>(L"MPicture", kBackground);
-    page.headingLine = build.Area<MUI::CRoundArea>(L"CRoundArea", kHeadingLine);
-    page.headingLine->SetColor(kHeadingColor);
-    page.headingLine->SetRoundRadius(0);
-    page.heading = build.Area<MUI::MText>(L"MText", kHeading);
-    page.heading->SetTextColor(kHeadingColor);
-    page.heading->SetFont(L"AlibabaPuHuiTi-Medium", 25, MUI::kFontRegular);
+    controls.background = build.Area<MUI::MPicture>(L"MPicture", kBackground);
+    controls.headingLine = build.Area<MUI::CRoundArea>(L"CRoundArea", kHeadingLine);
+    controls.headingLine->SetColor(kHeadingColor);
+    controls.headingLine->SetRoundRadius(0);
+    controls.heading = build.Area<MUI::MText>(L"MText", kHeading);
+    controls.heading->SetTextColor(kHeadingColor);
+    controls.heading->SetFont(L"AlibabaPuHuiTi-Medium", 25, MUI::kFontRegular);
 
     // The model's picture lies under the keys: it is made first.
-    page.keyboardBackground = build.Area<MUI::MPicture>(L"MPicture", kKeyboardBackground);
-    page.keyboard = build.Control<MUI::KeyboardCtrl>(L"KeyboardCtrl", kKeyboard);
-    page.keyboard->SetSelectMode(MUI::KeyboardCtrl::kSelectSingle);
-    page.paletteBackgrounds[0] = build.Area<MUI::MPicture>(L"MPicture", kPaletteBackground);
-    page.paletteBackgrounds[1] = build.Area<MUI::MPicture>(L"MPicture", kPaletteBackground2);
-    page.paletteBackgrounds[1]->SetVisible(false);
+    controls.keyboardBackground = build.Area<MUI::MPicture>(L"MPicture", kKeyboardBackground);
+    controls.keyboard = build.Control<MUI::KeyboardCtrl>(L"KeyboardCtrl", kKeyboard);
+    controls.keyboard->SetSelectMode(MUI::KeyboardCtrl::kSelectSingle);
+    controls.paletteBackgrounds[0] = build.Area<MUI::MPicture>(L"MPicture", kPaletteBackground);
+    controls.paletteBackgrounds[1] = build.Area<MUI::MPicture>(L"MPicture", kPaletteBackground2);
+    controls.paletteBackgrounds[1]->SetVisible(false);
 
-    page.profileLabel = build.Area<MUI::MText>(L"MText", kProfileLabel);
-    page.profileLabel->SetTextColor(MainColor::kText);
-    page.profileCombo = build.Control<MUI::MComboBox>(L"MComboBox", kProfileCombo);
-    page.profileCombo->SetImage(L"img_combobox.png", 4);
-    page.profileCombo->SetTextColor(MainColor::kList);
-    page.profileMenu = build.Control<MUI::MImageButton>(L"MImageButton", kProfileMenu);
-    page.profileMenu->SetImage(L"icon_btn_moreprofile.png");
-    page.presetLabel = build.Area<MUI::MText>(L"MText", kPresetLabel);
-    page.presetLabel->SetTextColor(MainColor::kText);
-    page.presetCombo = build.Control<MUI::MComboBox3>(L"MComboBox3", kPresetCombo);
-    page.presetCombo->SetTextColor(MainColor::kList);
+    controls.profileLabel = build.Area<MUI::MText>(L"MText", kProfileLabel);
+    controls.profileLabel->SetTextColor(MainColor::kText);
+    controls.profileCombo = build.Control<MUI::MComboBox>(L"MComboBox", kProfileCombo);
+    controls.profileCombo->SetImage(L"img_combobox.png", 4);
+    controls.profileCombo->SetTextColor(MainColor::kList);
+    controls.profileMenu = build.Control<MUI::MImageButton>(L"MImageButton", kProfileMenu);
+    controls.profileMenu->SetImage(L"icon_btn_moreprofile.png");
+    controls.presetLabel = build.Area<MUI::MText>(L"MText", kPresetLabel);
+    controls.presetLabel->SetTextColor(MainColor::kText);
+    controls.presetCombo = build.Control<MUI::MComboBox3>(L"MComboBox3", kPresetCombo);
+    controls.presetCombo->SetTextColor(MainColor::kList);
     for (const auto& item : kPresetItems) {
-        page.presetCombo->AddItem(GetLanString(item.text), item.id);
+        controls.presetCombo->AddItem(GetLanString(item.text), item.id);
     }
     // Until a stored preset is read the chooser shows the first one rather than nothing.
-    page.presetCombo->SetCurSel(0);
+    controls.presetCombo->SetCurSel(0);
 
-    page.resetKey = PageButton(build, kResetKey, L"icon_btn_resetkey.png");
-    page.resetLayer = PageButton(build, kResetLayer, L"icon_btn_reset.png");
-    page.importProfile = PageButton(build, kImportProfile, L"icon_btn_import.png");
-    page.exportProfile = PageButton(build, kExportProfile, L"icon_btn_export.png");
+    controls.resetKey = PageButton(build, kResetKey, L"icon_btn_resetkey.png");
+    controls.resetLayer = PageButton(build, kResetLayer, L"icon_btn_reset.png");
+    controls.importProfile = PageButton(build, kImportProfile, L"icon_btn_import.png");
+    controls.exportProfile = PageButton(build, kExportProfile, L"icon_btn_export.png");
 
-    page.layers = build.Control<MUI::KeyLayerCtrl>(L"KeyLayerCtrl", kLayers);
-    page.layers->SetImage(L"fn_identification.png");
-    page.layers->SetTextColor(MainColor::kText);
-    page.paletteArea = build.Area<MUI::CRoundArea>(L"CRoundArea", kPaletteArea);
-    page.paletteArea->SetColor(kPaletteAreaColor);
+    controls.layers = build.Control<MUI::KeyLayerCtrl>(L"KeyLayerCtrl", kLayers);
+    controls.layers->SetImage(L"fn_identification.png");
+    controls.layers->SetTextColor(MainColor::kText);
+    controls.paletteArea = build.Area<MUI::CRoundArea>(L"CRoundArea", kPaletteArea);
+    controls.paletteArea->SetColor(kPaletteAreaColor);
 
-    page.typeTab = build.Control<MUI::KeyTypeTab>(L"KeyTypeTab", kTypeTab);
-    page.typeTab->SetImage(L"img_keytypetab_bg1.png");
-    page.typeTab->SetItemSize(170, 60);
-    page.typeTab->SetTextColor(kTabTextColor);
-    page.typeTab->SetTextSize(16);
-    page.keyFunctions = build.Control<MUI::KeyFuncControl>(L"KeyFuncControl", kKeyFunctions);
-    page.keyFunctions->SetTextColor(MainColor::kText);
-    page.keyValues = build.Control<MUI::KeyValueList2>(L"KeyValueList2", kKeyValues);
-    page.keyValues->SetTextColor(MainColor::kText);
-    page.keyValues->SetVisible(false);
+    controls.typeTab = build.Control<MUI::KeyTypeTab>(L"KeyTypeTab", kTypeTab);
+    controls.typeTab->SetImage(L"img_keytypetab_bg1.png");
+    controls.typeTab->SetItemSize(170, 60);
+    controls.typeTab->SetTextColor(kTabTextColor);
+    controls.typeTab->SetTextSize(16);
+    controls.keyFunctions = build.Control<MUI::KeyFuncControl>(L"KeyFuncControl", kKeyFunctions);
+    controls.keyFunctions->SetTextColor(MainColor::kText);
+    controls.keyValues = build.Control<MUI::KeyValueList2>(L"KeyValueList2", kKeyValues);
+    controls.keyValues->SetTextColor(MainColor::kText);
+    controls.keyValues->SetVisible(false);
 
     ApplyKeyPageTexts();
     // Until the texts are applied again the preset chooser's tooltip is its label's text.
-    page.presetCombo->SetTooltip(GetLanString(102));
+    controls.presetCombo->SetTooltip(GetLanString(102));
 }
 
 void KeyboardDlg::LayoutCustomKeyPage(const RECT& client)

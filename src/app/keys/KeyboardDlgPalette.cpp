@@ -10,33 +10,33 @@
 
 void KeyboardDlg::BuildKeyValuePalette(int tab)
 {
-    KeyPageControls& page = keyPage;
-    if (page.keyFunctions == nullptr || page.keyValues == nullptr) return;
-    for (MUI::MPicture* picture : page.mousePictures) {
+    KeyPageControls& controls = keyPage;
+    if (controls.keyFunctions == nullptr || controls.keyValues == nullptr) return;
+    for (MUI::MPicture* picture : controls.mousePictures) {
         if (picture != nullptr) picture->SetVisible(false);
     }
-    const auto showBackground = [&page](int shown) {
+    const auto showBackground = [&controls](int shown) {
         for (int i = 0; i < 2; ++i) {
-            if (page.paletteBackgrounds[i] != nullptr)
-                page.paletteBackgrounds[i]->SetVisible(i == shown);
+            if (controls.paletteBackgrounds[i] != nullptr)
+                controls.paletteBackgrounds[i]->SetVisible(i == shown);
         }
     };
     showBackground(0);
     if (tab == PALETTE_KEYS) {
-        page.keyFunctions->SetVisible(true);
-        page.keyValues->SetVisible(false);
+        controls.keyFunctions->SetVisible(true);
+        controls.keyValues->SetVisible(false);
         return;
     }
     if (tab < 0 || tab >= kPaletteTabCount) return;
 
-    page.keyFunctions->SetVisible(false);
-    page.keyValues->SetVisible(true);
-    page.keyValues->ClearAllItems();
+    controls.keyFunctions->SetVisible(false);
+    controls.keyValues->SetVisible(true);
+    controls.keyValues->ClearAllItems();
     showBackground(1);
     const auto macros = [] { return PaletteMacros(KBDataBase::GetInstance()); };
     const auto text = [](int number) { return GetLanString(number); };
     for (const PaletteTile& tile : PaletteTiles(tab, GetLanString(kBaseLayerText), macros, text)) {
-        page.keyValues->AddKeyInfo(tile.code, tile.caption, L"", tile.rect);
+        controls.keyValues->AddKeyInfo(tile.code, tile.caption, L"", tile.rect);
     }
-    page.keyValues->SetSelectKeyValue(-1);
+    controls.keyValues->SetSelectKeyValue(-1);
 }

@@ -89,11 +89,11 @@ void KeyboardDlg::EnableMacroControls(bool on)
 
 void KeyboardDlg::LoadMacroList()
 {
-    MacroPageControls& page = macroPage;
-    if (page.list == nullptr || page.steps == nullptr) return;
-    page.copiedMacro = 0;
-    page.list->DelAllItems();
-    page.steps->DelAllItems();
+    MacroPageControls& controls = macroPage;
+    if (controls.list == nullptr || controls.steps == nullptr) return;
+    controls.copiedMacro = 0;
+    controls.list->DelAllItems();
+    controls.steps->DelAllItems();
     EnableMacroControls(false);
 
     KBDataBase& db = KBDataBase::GetInstance();
@@ -106,46 +106,46 @@ void KeyboardDlg::LoadMacroList()
     }
     const std::vector<MacroRecord> macros = TakeRecords(stored);
     if (macros.empty()) return;
-    for (const MacroRecord& macro : macros) page.list->AddItem(macro.name, macro.macro_id);
-    page.list->SetCurSel(0);
+    for (const MacroRecord& macro : macros) controls.list->AddItem(macro.name, macro.macro_id);
+    controls.list->SetCurSel(0);
     ShowMacro(macros.front().macro_id);
     EnableMacroControls(true);
 }
 
 void KeyboardDlg::ShowMacro(int macroId)
 {
-    MacroPageControls& page = macroPage;
-    if (page.steps == nullptr) return;
-    page.steps->DelAllItems();
-    page.insertPosition->SetCurSel(0);
-    page.keyRadio->SetCheck(true);
-    page.keyBox->SetTitle(L"");
-    page.keyBox->SetVisible(true);
-    page.textBox->SetVisible(false);
-    page.mouseCombo->SetVisible(false);
-    page.capturedKey = 0;
-    page.playCount->SetTitle(L"1");
-    page.delayRadios[0]->SetCheck(true);
-    page.fixedDelay->SetTitle(Number(kMacroDefaultDelay));
-    page.fixedDelay->SetEnabled(false);
+    MacroPageControls& controls = macroPage;
+    if (controls.steps == nullptr) return;
+    controls.steps->DelAllItems();
+    controls.insertPosition->SetCurSel(0);
+    controls.keyRadio->SetCheck(true);
+    controls.keyBox->SetTitle(L"");
+    controls.keyBox->SetVisible(true);
+    controls.textBox->SetVisible(false);
+    controls.mouseCombo->SetVisible(false);
+    controls.capturedKey = 0;
+    controls.playCount->SetTitle(L"1");
+    controls.delayRadios[0]->SetCheck(true);
+    controls.fixedDelay->SetTitle(Number(kMacroDefaultDelay));
+    controls.fixedDelay->SetEnabled(false);
     // The copied macro stays remembered: showing the macro to paste next to is the usual way.
 
     KBDataBase& db = KBDataBase::GetInstance();
     MacroRecord macro;
     if (db.GetMacro(macroId, macro)) {
-        page.playCount->SetTitle(Number(macro.play_times));
+        controls.playCount->SetTitle(Number(macro.play_times));
         if (macro.delay_type >= MACRO_DELAY_RECORDED && macro.delay_type <= MACRO_DELAY_FIXED) {
-            page.delayRadios[macro.delay_type - 1]->SetCheck(true);
+            controls.delayRadios[macro.delay_type - 1]->SetCheck(true);
         }
         if (macro.delay_type == MACRO_DELAY_FIXED) {
-            page.fixedDelay->SetEnabled(true);
-            page.fixedDelay->SetTitle(Number(macro.delay_time));
+            controls.fixedDelay->SetEnabled(true);
+            controls.fixedDelay->SetTitle(Number(macro.delay_time));
         }
     }
     std::vector<MacroStepRecord*> stored;
     db.GetMacroSteps(macroId, stored);
     for (const MacroStepRecord& step : TakeRecords(stored)) {
-        page.steps->AddItem(MUI::RecordItem{step.desc, step.type, step.value, step.delay_time});
+        controls.steps->AddItem(MUI::RecordItem{step.desc, step.type, step.value, step.delay_time});
     }
 }
 
@@ -168,14 +168,14 @@ void KeyboardDlg::OnMacroListNotify(int code)
 
 void KeyboardDlg::NewMacro()
 {
-    MacroPageControls& page = macroPage;
-    if (page.list == nullptr) return;
+    MacroPageControls& controls = macroPage;
+    if (controls.list == nullptr) return;
     if (!RoomForMacro()) return;
-    const int count = page.list->GetItemCount();
+    const int count = controls.list->GetItemCount();
     const std::wstring name = NewMacroName(GetNameWord(kNewMacroWord), count + 1);
     const int id = KBDataBase::GetInstance().InsertNewMacro(name);
     if (id > 0) {
-        page.list->SetCurSel(page.list->AddItem(name, id));
+        controls.list->SetCurSel(controls.list->AddItem(name, id));
         ShowMacro(id);
         EnableMacroControls(true);
         // The keyboard's macro memory mirrors the list.
@@ -186,11 +186,11 @@ void KeyboardDlg::NewMacro()
 
 void KeyboardDlg::DeleteSelectedMacro()
 {
-    MacroPageControls& page = macroPage;
-    if (page.list == nullptr) return;
-    const int index = page.list->GetCurSel();
+    MacroPageControls& controls = macroPage;
+    if (controls.list == nullptr) return;
+    const int index = controls.list->GetCurSel();
     if (index < 0) return;
-    const int id = page.list->GetItemData(index);
+    const int id = controls.list->GetItemData(index);
     if (id <= 0) return;
     KBDataBase& db = KBDataBase::GetInstance();
     std::vector<KeyMacroRecord*> stored;
@@ -220,11 +220,11 @@ void KeyboardDlg::DeleteSelectedMacro()
         return db.DeleteMacro(id);
     });
     if (!deleted) return;
-    page.list->DeleteItem(index);
-    page.list->SetCurSel(index > 0 ? index - 1 : 0);
-    page.steps->DelAllItems();
-    if (page.copiedMacro.load() == id) page.copiedMacro = 0;
-    if (page.list->GetItemCount() == 0) {
+    controls.list->DeleteItem(index);
+    controls.list->SetCurSel(index > 0 ? index - 1 : 0);
+    controls.steps->DelAllItems();
+    if (controls.copiedMacro.load() == id) controls.copiedMacro = 0;
+    if (controls.list->GetItemCount() == 0) {
         EnableMacroControls(false);
     } else {
         ShowMacro(SelectedMacroId());
@@ -244,9 +244,9 @@ void KeyboardDlg::CopyMacro()
 
 void KeyboardDlg::PasteMacro()
 {
-    MacroPageControls& page = macroPage;
-    const int source = page.copiedMacro.load();
-    if (source < 1 || page.list == nullptr) return;
+    MacroPageControls& controls = macroPage;
+    const int source = controls.copiedMacro.load();
+    if (source < 1 || controls.list == nullptr) return;
     if (!RoomForMacro()) return;
     KBDataBase& db = KBDataBase::GetInstance();
     MacroRecord macro;
@@ -258,7 +258,7 @@ void KeyboardDlg::PasteMacro()
     macro.name = MakeUniqueMacroName(macro.name + L" -");
     const int id = db.InsertMacro(macro);
     if (id <= 0) return;
-    page.list->AddItem(macro.name, id);
+    controls.list->AddItem(macro.name, id);
     for (MacroStepRecord step : steps) {
         step.macro_id = id;
         db.InsertMacroStep(step);

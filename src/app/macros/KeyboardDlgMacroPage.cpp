@@ -176,7 +176,7 @@ MUI::MComboBox* Combo(const ControlBuilder& build, unsigned id)
 void KeyboardDlg::BuildMacroPage()
 {
     const ControlBuilder build(*this, ui.macrosPage);
-    MacroPageControls& page = macroPage;
+    MacroPageControls& controls = macroPage;
     for (const unsigned id : {kPanel, kHeadingLine, kRecordDivider, kStepListArea, kStepListBand,
                               kSpareAreas[0], kSpareAreas[1]}) {
         auto* area = build.Area<MUI::CRoundArea>(L"CRoundArea", id);
@@ -191,7 +191,7 @@ void KeyboardDlg::BuildMacroPage()
     for (const unsigned id : kTexts) {
         build.Area<MUI::MText>(L"MText", id)->SetTextColor(MainColor::kText);
     }
-    // The step list's column heads sit over their columns; the first starts left of the page.
+    // The step list's column heads sit over their columns; the first starts left of the controls.
     for (const unsigned id : {254u, 260u, 261u, 262u}) {
         GetControlAs<MUI::MText>(id)->SetAlignment(MUI::kAlignCenter);
     }
@@ -208,44 +208,46 @@ void KeyboardDlg::BuildMacroPage()
     build.Control<MUI::CImageButton>(L"CImageButton", kExportProfile)
         ->SetImage(L"icon_macro_export.png");
 
-    page.list = build.Control<MUI::MListBox>(L"MListBox", kMacroList);
-    page.list->SetTextColor(MainColor::kList);
-    page.insertPosition = Combo(build, kInsertPosition);
-    for (const int text : kInsertPositionTexts) page.insertPosition->AddItem(GetLanString(text));
-    page.insertPosition->SetCurSel(0);
-    page.keyRadio = Radio(build, kKeyEventRadio, kEventGroup);
-    page.mouseRadio = Radio(build, kMouseEventRadio, kEventGroup);
-    page.textRadio = Radio(build, kTextEventRadio, kEventGroup);
-    page.keyRadio->SetCheck(true);
-    page.keyBox = build.Control<MUI::MEdit>(L"MEdit", kKeyBox);
-    page.keyBox->SetReadOnly(true);
-    page.textBox = build.Control<MUI::MEdit>(L"MEdit", kTextBox);
-    page.textBox->SetVisible(false);
-    page.mouseCombo = Combo(build, kMouseButtonCombo);
-    for (int i = 0; i < 3; ++i) page.mouseCombo->AddItem(GetLanString(kMouseButtonTexts[i]), i + 1);
-    page.mouseCombo->SetCurSel(0);
-    page.mouseCombo->SetVisible(false);
+    controls.list = build.Control<MUI::MListBox>(L"MListBox", kMacroList);
+    controls.list->SetTextColor(MainColor::kList);
+    controls.insertPosition = Combo(build, kInsertPosition);
+    for (const int text : kInsertPositionTexts)
+        controls.insertPosition->AddItem(GetLanString(text));
+    controls.insertPosition->SetCurSel(0);
+    controls.keyRadio = Radio(build, kKeyEventRadio, kEventGroup);
+    controls.mouseRadio = Radio(build, kMouseEventRadio, kEventGroup);
+    controls.textRadio = Radio(build, kTextEventRadio, kEventGroup);
+    controls.keyRadio->SetCheck(true);
+    controls.keyBox = build.Control<MUI::MEdit>(L"MEdit", kKeyBox);
+    controls.keyBox->SetReadOnly(true);
+    controls.textBox = build.Control<MUI::MEdit>(L"MEdit", kTextBox);
+    controls.textBox->SetVisible(false);
+    controls.mouseCombo = Combo(build, kMouseButtonCombo);
+    for (int i = 0; i < 3; ++i)
+        controls.mouseCombo->AddItem(GetLanString(kMouseButtonTexts[i]), i + 1);
+    controls.mouseCombo->SetCurSel(0);
+    controls.mouseCombo->SetVisible(false);
     Button(build, kInsertEvent, L"btn_macro_insert.png");
     for (const unsigned id :
          {kNewMacro, kDeleteMacro, kCopyMacro, kImportMacro, kExportMacro, kRenameMacro}) {
         Button(build, id);
     }
-    page.playCount = build.Control<MUI::MEdit>(L"MEdit", kPlayCount);
-    page.playCount->SetNumberOnly(true);
-    page.playCount->SetMaxLength(2);
-    page.playCount->SetTitle(L"1");
-    page.delayRadios[0] = Radio(build, kDelayRecorded, kDelayGroup);
-    page.delayRadios[1] = Radio(build, kDelayNone, kDelayGroup);
-    page.delayRadios[2] = Radio(build, kDelayFixed, kDelayGroup);
-    page.delayRadios[0]->SetCheck(true);
-    page.fixedDelay = build.Control<MUI::MEdit>(L"MEdit", kFixedDelay);
-    page.fixedDelay->SetNumberOnly(true);
-    page.fixedDelay->SetMaxLength(5);
-    page.fixedDelay->SetTitle(std::to_wstring(kMacroDefaultDelay));
-    page.fixedDelay->SetEnabled(false);
-    page.startRecording = Button(build, kStartRecording, L"macro_btn_start_rec.png");
-    page.stopRecording = Button(build, kStopRecording, L"macro_btn_stop_rec.png");
-    page.stopRecording->SetVisible(false);
+    controls.playCount = build.Control<MUI::MEdit>(L"MEdit", kPlayCount);
+    controls.playCount->SetNumberOnly(true);
+    controls.playCount->SetMaxLength(2);
+    controls.playCount->SetTitle(L"1");
+    controls.delayRadios[0] = Radio(build, kDelayRecorded, kDelayGroup);
+    controls.delayRadios[1] = Radio(build, kDelayNone, kDelayGroup);
+    controls.delayRadios[2] = Radio(build, kDelayFixed, kDelayGroup);
+    controls.delayRadios[0]->SetCheck(true);
+    controls.fixedDelay = build.Control<MUI::MEdit>(L"MEdit", kFixedDelay);
+    controls.fixedDelay->SetNumberOnly(true);
+    controls.fixedDelay->SetMaxLength(5);
+    controls.fixedDelay->SetTitle(std::to_wstring(kMacroDefaultDelay));
+    controls.fixedDelay->SetEnabled(false);
+    controls.startRecording = Button(build, kStartRecording, L"macro_btn_start_rec.png");
+    controls.stopRecording = Button(build, kStopRecording, L"macro_btn_stop_rec.png");
+    controls.stopRecording->SetVisible(false);
     const struct {
         unsigned id;
         const wchar_t* image;
@@ -256,8 +258,8 @@ void KeyboardDlg::BuildMacroPage()
     for (const auto& button : stepButtons) {
         build.Control<MUI::CImageButton>(L"CImageButton", button.id)->SetImage(button.image);
     }
-    page.steps = build.Control<MUI::CRecordList>(L"CRecordList", kStepList);
-    page.steps->SetTextColor(MainColor::kList);
+    controls.steps = build.Control<MUI::CRecordList>(L"CRecordList", kStepList);
+    controls.steps->SetTextColor(MainColor::kList);
     Button(build, kSave);
 
     ApplyMacroPageTexts();
@@ -277,19 +279,19 @@ void KeyboardDlg::ApplyMacroPageTexts()
         if (row.caption != 0) control->SetTitle(GetLanString(row.caption));
         if (row.tooltip != 0) control->SetTooltip(GetLanString(row.tooltip));
     }
-    MacroPageControls& page = macroPage;
-    for (int i = 0; i < 2 && page.insertPosition != nullptr; ++i) {
-        page.insertPosition->SetItemText(i, GetLanString(kInsertPositionTexts[i]));
+    MacroPageControls& controls = macroPage;
+    for (int i = 0; i < 2 && controls.insertPosition != nullptr; ++i) {
+        controls.insertPosition->SetItemText(i, GetLanString(kInsertPositionTexts[i]));
     }
-    for (int i = 0; i < 3 && page.mouseCombo != nullptr; ++i) {
-        page.mouseCombo->SetItemText(i, GetLanString(kMouseButtonTexts[i]));
+    for (int i = 0; i < 3 && controls.mouseCombo != nullptr; ++i) {
+        controls.mouseCombo->SetItemText(i, GetLanString(kMouseButtonTexts[i]));
     }
-    if (page.list != nullptr) {
+    if (controls.list != nullptr) {
         std::vector<MUI::MListBox::MenuItem> menu;
         for (const auto& item : kListMenu) {
             menu.push_back({static_cast<unsigned>(item.item), GetLanString(item.text)});
         }
-        page.list->SetMenuItems(std::move(menu));
+        controls.list->SetMenuItems(std::move(menu));
     }
 }
 
@@ -318,13 +320,8 @@ int KeyboardDlg::OnMacroPageMessage(unsigned id, int code, LPARAM)
             break;
     }
     if (code != MUI::kNotifyClick) return 0;
+    if (OnProfileChooserClick(id, kProfileCombo, kProfileMenu, WM_CUSTOMKEY_MENU)) return 1;
     switch (id) {
-        case kProfileCombo:
-            OnProfileComboChanged(kProfileCombo);
-            return 1;
-        case kProfileMenu:
-            ShowProfileMenu(kProfileMenu, WM_CUSTOMKEY_MENU);
-            return 1;
         case kImportProfile:
         case kExportProfile:
             return 0;

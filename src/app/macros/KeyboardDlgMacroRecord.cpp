@@ -45,47 +45,47 @@ int64_t SteadyMs()
 
 void KeyboardDlg::StartMacroRecording()
 {
-    MacroPageControls& page = macroPage;
-    if (page.list == nullptr || SelectedMacroId() <= 0) return;
-    page.stepLimit = MacroRecordingStepLimit(page.list->GetItemCount(),
-                                             KBDataBase::GetInstance().GetMacroStepTotal());
-    if (page.stepLimit < kRefusedBelow) {
+    MacroPageControls& controls = macroPage;
+    if (controls.list == nullptr || SelectedMacroId() <= 0) return;
+    controls.stepLimit = MacroRecordingStepLimit(controls.list->GetItemCount(),
+                                                 KBDataBase::GetInstance().GetMacroStepTotal());
+    if (controls.stepLimit < kRefusedBelow) {
         ShowMacroMessage(kMemoryFullText, kRecordingCaption);
         return;
     }
-    if (page.stepLimit < kWarnedBelow) {
+    if (controls.stepLimit < kWarnedBelow) {
         ShowMacroMessage(kMemoryLowText, kRecordingCaption);
     }
-    page.delayMode = MACRO_DELAY_RECORDED;
-    page.fixedDelayMs = kMacroDefaultDelay;
-    if (page.delayRadios[1]->GetCheck()) page.delayMode = MACRO_DELAY_NONE;
-    if (page.delayRadios[2]->GetCheck()) {
-        page.delayMode = MACRO_DELAY_FIXED;
-        page.fixedDelayMs =
-            ClampToRange(DecimalTextToInt(page.fixedDelay->GetTitle()), 0, kMacroMaxDelay);
+    controls.delayMode = MACRO_DELAY_RECORDED;
+    controls.fixedDelayMs = kMacroDefaultDelay;
+    if (controls.delayRadios[1]->GetCheck()) controls.delayMode = MACRO_DELAY_NONE;
+    if (controls.delayRadios[2]->GetCheck()) {
+        controls.delayMode = MACRO_DELAY_FIXED;
+        controls.fixedDelayMs =
+            ClampToRange(DecimalTextToInt(controls.fixedDelay->GetTitle()), 0, kMacroMaxDelay);
     }
-    page.startRecording->SetVisible(false);
-    page.stopRecording->SetVisible(true);
+    controls.startRecording->SetVisible(false);
+    controls.stopRecording->SetVisible(true);
     EnableControlsForRecording(false);
-    page.steps->DelAllItems();
-    page.heldKeys.clear();
-    page.delays.Reset();
-    page.hookMode = MACRO_HOOK_RECORD;
-    page.hook = std::make_unique<MUI::KeyHookManager>();
-    page.hook->AddTarget(GetHWND(), WM_HOOK_KEY_EVENT);
+    controls.steps->DelAllItems();
+    controls.heldKeys.clear();
+    controls.delays.Reset();
+    controls.hookMode = MACRO_HOOK_RECORD;
+    controls.hook = std::make_unique<MUI::KeyHookManager>();
+    controls.hook->AddTarget(GetHWND(), WM_HOOK_KEY_EVENT);
 }
 
 void KeyboardDlg::StopMacroRecording()
 {
-    MacroPageControls& page = macroPage;
-    if (page.hookMode != MACRO_HOOK_RECORD) return;
-    page.stopRecording->SetVisible(false);
-    page.startRecording->SetVisible(true);
-    page.hook.reset();
-    page.hookMode = MACRO_HOOK_OFF;
+    MacroPageControls& controls = macroPage;
+    if (controls.hookMode != MACRO_HOOK_RECORD) return;
+    controls.stopRecording->SetVisible(false);
+    controls.startRecording->SetVisible(true);
+    controls.hook.reset();
+    controls.hookMode = MACRO_HOOK_OFF;
     SaveMacroSteps();
     EnableControlsForRecording(true);
-    page.delays.Reset();
+    controls.delays.Reset();
     UpdateMacroKeyLabels();
 }
 
@@ -112,37 +112,38 @@ LRESULT KeyboardDlg::OnMacroHookKey(WPARAM wParam, LPARAM lParam)
     event.name = HookKeyName(code);
     event.code = MacroStepKeyValue(code);
 
-    MacroPageControls& page = macroPage;
+    MacroPageControls& controls = macroPage;
     if (released == 0) {
-        if (page.heldKeys.count(event.code) != 0) event.kind = RAW_INPUT_REPEAT;
-        page.heldKeys[event.code] = 1;
+        if (controls.heldKeys.count(event.code) != 0) event.kind = RAW_INPUT_REPEAT;
+        controls.heldKeys[event.code] = 1;
     } else {
-        page.heldKeys.erase(event.code);
+        controls.heldKeys.erase(event.code);
     }
-    if (page.hookMode == MACRO_HOOK_RECORD) {
+    if (controls.hookMode == MACRO_HOOK_RECORD) {
         AddRecordedStep(event);
-    } else if (page.hookMode == MACRO_HOOK_CAPTURE) {
-        page.capturedKey = event.code;
-        page.keyBox->SetTitle(event.name);
+    } else if (controls.hookMode == MACRO_HOOK_CAPTURE) {
+        controls.capturedKey = event.code;
+        controls.keyBox->SetTitle(event.name);
     }
     return 0;
 }
 
 void KeyboardDlg::AddRecordedStep(const RawInputEvent& event)
 {
-    MacroPageControls& page = macroPage;
+    MacroPageControls& controls = macroPage;
     // Mouse events are not recorded, nor keys after the budget ran out (the stop is on its way).
-    if (event.kind == RAW_INPUT_MOUSE || page.steps->GetItemCount() > page.stepLimit) return;
+    if (event.kind == RAW_INPUT_MOUSE || controls.steps->GetItemCount() > controls.stepLimit)
+        return;
     int delay = TakeStepDelay();
-    if (page.delayMode == MACRO_DELAY_NONE) delay = 0;
-    if (page.delayMode == MACRO_DELAY_FIXED) delay = page.fixedDelayMs;
+    if (controls.delayMode == MACRO_DELAY_NONE) delay = 0;
+    if (controls.delayMode == MACRO_DELAY_FIXED) delay = controls.fixedDelayMs;
     // Each step's delay is the pause until the next event; the newest waits for its own.
-    if (delay != 0) page.steps->UpdateDelayTime(delay);
+    if (delay != 0) controls.steps->UpdateDelayTime(delay);
     const int type = event.kind == RAW_INPUT_REPEAT ? MACRO_STEP_REPEAT
                      : event.released != 0          ? MACRO_STEP_KEY_UP
                                                     : MACRO_STEP_KEY_DOWN;
-    page.steps->AddItem(MUI::RecordItem{event.name, type, event.code, 0});
-    if (page.steps->GetItemCount() > page.stepLimit) {
+    controls.steps->AddItem(MUI::RecordItem{event.name, type, event.code, 0});
+    if (controls.steps->GetItemCount() > controls.stepLimit) {
         // Not from inside the hook's dispatch: the stop frees the hook being walked, and the
         // message opens a modal loop.
         PostMessage(WM_MACRO_HOOK_STOP, kStopForBudget, 0);
@@ -151,36 +152,36 @@ void KeyboardDlg::AddRecordedStep(const RawInputEvent& event)
 
 void KeyboardDlg::OnMacroHookStop(WPARAM reason)
 {
-    MacroPageControls& page = macroPage;
-    if (page.hookMode == MACRO_HOOK_RECORD) {
+    MacroPageControls& controls = macroPage;
+    if (controls.hookMode == MACRO_HOOK_RECORD) {
         StopMacroRecording();
         if (reason == kStopForBudget) ShowMacroMessage(kMemoryLowText, kRecordingCaption);
     } else if (reason != kStopForBudget) {
-        page.hook.reset();
-        page.hookMode = MACRO_HOOK_OFF;
+        controls.hook.reset();
+        controls.hookMode = MACRO_HOOK_OFF;
     }
 }
 
 int KeyboardDlg::TakeStepDelay()
 {
-    MacroPageControls& page = macroPage;
-    return page.delays.Take(page.clockMs ? page.clockMs() : SteadyMs());
+    MacroPageControls& controls = macroPage;
+    return controls.delays.Take(controls.clockMs ? controls.clockMs() : SteadyMs());
 }
 
 void KeyboardDlg::OnKeyCaptureNotify(int code)
 {
-    MacroPageControls& page = macroPage;
-    if (page.hookMode == MACRO_HOOK_RECORD) return;
+    MacroPageControls& controls = macroPage;
+    if (controls.hookMode == MACRO_HOOK_RECORD) return;
     if (code == MUI::kNotifyEditBegin) {
-        page.keyBox->SetTitle(L"");
-        page.capturedKey = 0;
-        page.heldKeys.clear();
-        page.hook = std::make_unique<MUI::KeyHookManager>();
-        page.hook->AddTarget(GetHWND(), WM_HOOK_KEY_EVENT);
-        page.hookMode = MACRO_HOOK_CAPTURE;
+        controls.keyBox->SetTitle(L"");
+        controls.capturedKey = 0;
+        controls.heldKeys.clear();
+        controls.hook = std::make_unique<MUI::KeyHookManager>();
+        controls.hook->AddTarget(GetHWND(), WM_HOOK_KEY_EVENT);
+        controls.hookMode = MACRO_HOOK_CAPTURE;
     } else if (code == MUI::kNotifyEditEnded) {
-        page.hook.reset();
-        page.hookMode = MACRO_HOOK_OFF;
+        controls.hook.reset();
+        controls.hookMode = MACRO_HOOK_OFF;
     }
 }
 

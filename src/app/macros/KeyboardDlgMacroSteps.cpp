@@ -28,52 +28,53 @@ constexpr int kUnsavedText = 365;
 
 void KeyboardDlg::OnKeyEventRadio()
 {
-    MacroPageControls& page = macroPage;
-    page.keyBox->SetTitle(L"");
-    page.capturedKey = 0;
-    page.keyBox->SetVisible(true);
-    page.textBox->SetVisible(false);
-    page.mouseCombo->SetVisible(false);
+    MacroPageControls& controls = macroPage;
+    controls.keyBox->SetTitle(L"");
+    controls.capturedKey = 0;
+    controls.keyBox->SetVisible(true);
+    controls.textBox->SetVisible(false);
+    controls.mouseCombo->SetVisible(false);
 }
 
 void KeyboardDlg::OnMouseEventRadio()
 {
-    MacroPageControls& page = macroPage;
-    page.mouseCombo->SetCurSel(0);
-    page.mouseCombo->SetVisible(true);
-    page.keyBox->SetVisible(false);
-    page.textBox->SetVisible(false);
+    MacroPageControls& controls = macroPage;
+    controls.mouseCombo->SetCurSel(0);
+    controls.mouseCombo->SetVisible(true);
+    controls.keyBox->SetVisible(false);
+    controls.textBox->SetVisible(false);
 }
 
 void KeyboardDlg::OnEditEventRadio()
 {
-    MacroPageControls& page = macroPage;
-    page.textBox->SetTitle(L"");
-    page.textBox->SetVisible(true);
-    page.keyBox->SetVisible(false);
-    page.mouseCombo->SetVisible(false);
+    MacroPageControls& controls = macroPage;
+    controls.textBox->SetTitle(L"");
+    controls.textBox->SetVisible(true);
+    controls.keyBox->SetVisible(false);
+    controls.mouseCombo->SetVisible(false);
 }
 
 void KeyboardDlg::InsertMacroEvent()
 {
-    MacroPageControls& page = macroPage;
-    if (SelectedMacroId() <= 0 || page.steps == nullptr) return;
-    const int position = page.insertPosition->GetCurSel();
-    const int selected = page.steps->GetCurSel();
-    const int count = page.steps->GetItemCount();
+    MacroPageControls& controls = macroPage;
+    if (SelectedMacroId() <= 0 || controls.steps == nullptr) return;
+    const int position = controls.insertPosition->GetCurSel();
+    const int selected = controls.steps->GetCurSel();
+    const int count = controls.steps->GetItemCount();
     const auto insertPair = [&](bool mouse, const std::wstring& name, int value, int down) {
         const int at = MacroEventInsertIndex(mouse, position, selected, count);
-        page.steps->InsertItem(at, MUI::RecordItem{name, down, value, kMacroDefaultDelay});
-        page.steps->InsertItem(at + 1, MUI::RecordItem{name, down + 1, value, kMacroDefaultDelay});
+        controls.steps->InsertItem(at, MUI::RecordItem{name, down, value, kMacroDefaultDelay});
+        controls.steps->InsertItem(at + 1,
+                                   MUI::RecordItem{name, down + 1, value, kMacroDefaultDelay});
     };
-    if (page.keyRadio->GetCheck()) {
+    if (controls.keyRadio->GetCheck()) {
         // Without a captured key there is nothing to press.
-        if (page.capturedKey == 0) return;
-        insertPair(false, page.keyBox->GetTitle(), page.capturedKey, MACRO_STEP_KEY_DOWN);
-    } else if (page.mouseRadio->GetCheck()) {
-        insertPair(true, page.mouseCombo->GetItemText(page.mouseCombo->GetCurSel()),
-                   page.mouseCombo->GetCurData(), MACRO_STEP_MOUSE_DOWN);
-    } else if (page.textRadio->GetCheck() && page.textBox->GetTitle().empty()) {
+        if (controls.capturedKey == 0) return;
+        insertPair(false, controls.keyBox->GetTitle(), controls.capturedKey, MACRO_STEP_KEY_DOWN);
+    } else if (controls.mouseRadio->GetCheck()) {
+        insertPair(true, controls.mouseCombo->GetItemText(controls.mouseCombo->GetCurSel()),
+                   controls.mouseCombo->GetCurData(), MACRO_STEP_MOUSE_DOWN);
+    } else if (controls.textRadio->GetCheck() && controls.textBox->GetTitle().empty()) {
         return;
     }
     SaveMacroSteps();
@@ -121,15 +122,15 @@ void KeyboardDlg::OnStepListNotify(int code)
 
 void KeyboardDlg::SaveMacroSteps()
 {
-    MacroPageControls& page = macroPage;
-    if (page.stopRecording != nullptr && page.stopRecording->IsVisible()) {
+    MacroPageControls& controls = macroPage;
+    if (controls.stopRecording != nullptr && controls.stopRecording->IsVisible()) {
         StopMacroRecording();  // saves by itself
         return;
     }
     const int id = SelectedMacroId();
-    if (id <= 0 || page.steps == nullptr) return;
+    if (id <= 0 || controls.steps == nullptr) return;
     KBDataBase& db = KBDataBase::GetInstance();
-    const std::vector<MUI::RecordItem> items = page.steps->GetAllItems();
+    const std::vector<MUI::RecordItem> items = controls.steps->GetAllItems();
     // More than the keyboard's macro memory holds: nothing is stored.
     if (!RoomForMacroSteps(static_cast<int>(items.size()) - db.GetMacroStepCount(id))) return;
     db.DeleteMacroSteps(id);
@@ -151,7 +152,7 @@ void KeyboardDlg::SaveMacroSteps()
 
 void KeyboardDlg::ApplyMacroSettings()
 {
-    MacroPageControls& page = macroPage;
+    MacroPageControls& controls = macroPage;
     const int id = SelectedMacroId();
     if (id <= 0) return;
     const auto heldEdit = [](MUI::MEdit* edit, int low, int high) {
@@ -160,14 +161,14 @@ void KeyboardDlg::ApplyMacroSettings()
         if (value != typed) edit->SetTitle(std::to_wstring(value));
         return value;
     };
-    const int playTimes = heldEdit(page.playCount, kMacroMinPlayTimes, kMacroMaxPlayTimes);
+    const int playTimes = heldEdit(controls.playCount, kMacroMinPlayTimes, kMacroMaxPlayTimes);
     int mode = MACRO_DELAY_RECORDED;
     int fixedDelay = kMacroDefaultDelay;
-    if (page.delayRadios[1]->GetCheck()) mode = MACRO_DELAY_NONE;
-    if (page.delayRadios[2]->GetCheck()) {
+    if (controls.delayRadios[1]->GetCheck()) mode = MACRO_DELAY_NONE;
+    if (controls.delayRadios[2]->GetCheck()) {
         mode = MACRO_DELAY_FIXED;
         // The keyboard keeps each delay in 16 bits.
-        fixedDelay = heldEdit(page.fixedDelay, 0, kMacroMaxDelay);
+        fixedDelay = heldEdit(controls.fixedDelay, 0, kMacroMaxDelay);
     }
     KBDataBase& db = KBDataBase::GetInstance();
     MacroRecord macro;
@@ -178,8 +179,8 @@ void KeyboardDlg::ApplyMacroSettings()
     macro.delay_type = mode;
     macro.delay_time = fixedDelay;
     db.UpdateMacro(macro);
-    page.delayMode = mode;
-    page.fixedDelayMs = fixedDelay;
+    controls.delayMode = mode;
+    controls.fixedDelayMs = fixedDelay;
 
     if (keyPage.typeTab != nullptr && keyPage.typeTab->GetCurTab() == PALETTE_MACROS) {
         BuildKeyValuePalette(PALETTE_MACROS);

@@ -18,7 +18,7 @@ constexpr MUI::ARGB kCalibratingColor = 0xFF1EFFFF;
 
 void KeyboardDlg::ToggleKeyCalibration()
 {
-    PerfPageControls& ui = perfPage;
+    PerfPageControls& controls = perfPage;
     MUI::MControl* button = GetControl(PerfPageId::kCalibration);
     const bool start = !perf.calibrating.load();
     if (start) {
@@ -27,31 +27,33 @@ void KeyboardDlg::ToggleKeyCalibration()
             calibration.buttonColor = button->GetBkColor();
         }
         perf.calibrating = true;
-        if (ui.keyboard != nullptr) {
-            ui.keyboard->SetKeyboardCtrlMode(MUI::KeyboardCtrl::kModeCalibration);
-            ui.keyboard->ResetKeyCalibration();
+        if (controls.keyboard != nullptr) {
+            controls.keyboard->SetKeyboardCtrlMode(MUI::KeyboardCtrl::kModeCalibration);
+            controls.keyboard->ResetKeyCalibration();
         }
         if (button != nullptr) button->SetBkColor(kCalibratingColor);
         // No key reaches a program while the user presses every key down.
         calibration.hook = std::make_unique<MUI::KeyHookManager>();
         calibration.hook->AddTarget(GetHWND(), WM_CALIBRATION_KEY);
         EnablePerfControls(false);
-        if (ui.debugSwitch != nullptr) ui.debugSwitch->SetCheck(true);
-        if (ui.stroke != nullptr) ui.stroke->ShowRelkeystroke(true);
+        if (controls.debugSwitch != nullptr) controls.debugSwitch->SetCheck(true);
+        if (controls.stroke != nullptr) controls.stroke->ShowRelkeystroke(true);
     } else {
         if (button != nullptr) button->SetTitle(GetLanString(kStartTitle));
         perf.calibrating = false;
-        if (ui.keyboard != nullptr) {
-            ui.keyboard->SetKeyboardCtrlMode(MUI::KeyboardCtrl::kModePerformance);
+        if (controls.keyboard != nullptr) {
+            controls.keyboard->SetKeyboardCtrlMode(MUI::KeyboardCtrl::kModePerformance);
         }
         if (button != nullptr) button->SetBkColor(calibration.buttonColor);
         if (calibration.hook) calibration.hook->Unhook();
         calibration.hook.reset();
         EnablePerfControls(true);
-        if (ui.debugSwitch != nullptr) ui.debugSwitch->SetCheck(ui.releaseStrokeShown);
-        if (ui.stroke != nullptr) ui.stroke->ShowRelkeystroke(ui.releaseStrokeShown);
+        if (controls.debugSwitch != nullptr)
+            controls.debugSwitch->SetCheck(controls.releaseStrokeShown);
+        if (controls.stroke != nullptr)
+            controls.stroke->ShowRelkeystroke(controls.releaseStrokeShown);
     }
-    if (ui.keyboard != nullptr) ui.keyboard->UpdateControl();
+    if (controls.keyboard != nullptr) controls.keyboard->UpdateControl();
     QueueCommand(QCMD_SET_CALIBRATION);
     // The keyboard is given time to leave calibration before the next command.
     if (!start) SetTimer(CalibrationTimer::kAfterOff, CalibrationTimer::kAfterOffMs);

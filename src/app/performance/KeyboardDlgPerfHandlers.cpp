@@ -144,18 +144,18 @@ void KeyboardDlg::OnPerfPresetSelected()
 
 void KeyboardDlg::OnKeyStrokeChanged(int code)
 {
-    PerfPageControls& ui = perfPage;
-    if (PerfEditBlocked() || ui.stroke == nullptr || ui.keyboard == nullptr) return;
+    PerfPageControls& controls = perfPage;
+    if (PerfEditBlocked() || controls.stroke == nullptr || controls.keyboard == nullptr) return;
     if (PerfPageProfile() <= 0 || !PerfKeysMarked(true)) return;
-    const int actuation = ui.stroke->GetCurKeyActuation();
-    ui.keyboard->SetKeyActuation(actuation);
+    const int actuation = controls.stroke->GetCurKeyActuation();
+    controls.keyboard->SetKeyActuation(actuation);
     SetPerfConfig(L"global_key_actuation", std::to_wstring(actuation));
     int top = 0;
     int bottom = 0;
-    ui.stroke->GetDeadzoneValue(top, bottom);
+    controls.stroke->GetDeadzoneValue(top, bottom);
     SetPerfConfig(L"dead_zone_topvalue", std::to_wstring(top));
     SetPerfConfig(L"dead_zone_bottomvalue", std::to_wstring(bottom));
-    ui.keyboard->SetDeadZoneValue(top, bottom, SwitchOn(ui.deadZoneSwitch));
+    controls.keyboard->SetDeadZoneValue(top, bottom, SwitchOn(controls.deadZoneSwitch));
     if (code == MUI::kNotifyClick) ApplyRapidTrigger();
 }
 
@@ -170,45 +170,46 @@ void KeyboardDlg::OnDebugModeSwitch()
 
 void KeyboardDlg::OnDeadZoneSwitch()
 {
-    PerfPageControls& ui = perfPage;
-    if (PerfEditBlocked() || ui.stroke == nullptr || ui.keyboard == nullptr) return;
+    PerfPageControls& controls = perfPage;
+    if (PerfEditBlocked() || controls.stroke == nullptr || controls.keyboard == nullptr) return;
     if (PerfPageProfile() <= 0) return;
-    const bool on = SwitchOn(ui.deadZoneSwitch);
+    const bool on = SwitchOn(controls.deadZoneSwitch);
     if (!PerfKeysMarked(false)) {
-        if (ui.deadZoneSwitch != nullptr) ui.deadZoneSwitch->SetCheck(!on);
+        if (controls.deadZoneSwitch != nullptr) controls.deadZoneSwitch->SetCheck(!on);
         return;
     }
     if (on) {
         SetPerfConfig(L"dead_zone", L"1");
         SetPerfConfig(L"dead_zone_topvalue", kDefaultDeadZone);
         SetPerfConfig(L"dead_zone_bottomvalue", kDefaultDeadZone);
-        const int type = ui.switchTypeCombo != nullptr ? ui.switchTypeCombo->GetCurData() : 0;
+        const int type =
+            controls.switchTypeCombo != nullptr ? controls.switchTypeCombo->GetCurData() : 0;
         const int zone = DeadZoneDefault(type);
-        ui.stroke->SetDeadzoneValue(zone, zone);
+        controls.stroke->SetDeadzoneValue(zone, zone);
     } else {
         SetPerfConfig(L"dead_zone", L"0");
-        ui.stroke->SetDeadzoneValue(0, 0);
+        controls.stroke->SetDeadzoneValue(0, 0);
     }
-    ui.stroke->ShowDeadZone(on);
+    controls.stroke->ShowDeadZone(on);
     // The marked keys take the gauge's dead zones with the switch's state.
     int top = 0;
     int bottom = 0;
-    ui.stroke->GetDeadzoneValue(top, bottom);
-    ui.keyboard->SetDeadZoneValue(top, bottom, on);
-    const int actuation = ui.stroke->GetCurKeyActuation();
-    ui.keyboard->SetKeyActuation(actuation);
+    controls.stroke->GetDeadzoneValue(top, bottom);
+    controls.keyboard->SetDeadZoneValue(top, bottom, on);
+    const int actuation = controls.stroke->GetCurKeyActuation();
+    controls.keyboard->SetKeyActuation(actuation);
     SetPerfConfig(L"global_key_actuation", std::to_wstring(actuation));
     ApplyRapidTrigger();
 }
 
 void KeyboardDlg::ResetKeyActuation()
 {
-    PerfPageControls& ui = perfPage;
-    if (ui.keyboard == nullptr || ui.stroke == nullptr) return;
-    ui.keyboard->ResetAllItemCheck(true);
-    ui.stroke->SetCurKeyActuation(kResetActuationValue);
-    ui.keyboard->SetKeyActuation(kResetActuationValue);
-    ui.keyboard->ResetAllItemCheck(false);
+    PerfPageControls& controls = perfPage;
+    if (controls.keyboard == nullptr || controls.stroke == nullptr) return;
+    controls.keyboard->ResetAllItemCheck(true);
+    controls.stroke->SetCurKeyActuation(kResetActuationValue);
+    controls.keyboard->SetKeyActuation(kResetActuationValue);
+    controls.keyboard->ResetAllItemCheck(false);
     SetPerfConfig(L"global_key_actuation", std::to_wstring(kResetActuationValue));
     // Saved at once: a profile switch before the next change must not lose it.
     SavePerfSettings();
@@ -216,18 +217,18 @@ void KeyboardDlg::ResetKeyActuation()
 
 void KeyboardDlg::OnRapidTriggerSwitch()
 {
-    PerfPageControls& ui = perfPage;
+    PerfPageControls& controls = perfPage;
     if (PerfEditBlocked()) return;
-    const bool on = SwitchOn(ui.rapidTriggerSwitch);
+    const bool on = SwitchOn(controls.rapidTriggerSwitch);
     if (!PerfKeysMarked(true)) {
-        if (ui.rapidTriggerSwitch != nullptr) ui.rapidTriggerSwitch->SetCheck(!on);
+        if (controls.rapidTriggerSwitch != nullptr) controls.rapidTriggerSwitch->SetCheck(!on);
         return;
     }
     if (on) {
         SetPerfConfig(L"perf_rapidtrigger_mode", L"1");
         OnSensitivityModeSwitch();
     } else {
-        if (ui.continuousSwitch != nullptr) ui.continuousSwitch->SetCheck(false);
+        if (controls.continuousSwitch != nullptr) controls.continuousSwitch->SetCheck(false);
         ShowRapidTriggerGroups(false);
         SetPerfConfig(L"perf_rapidtrigger_mode", L"0");
     }
@@ -244,7 +245,7 @@ void KeyboardDlg::OnSensitivityModeSwitch()
 
 void KeyboardDlg::OnRtSlider(unsigned id, int code, int position)
 {
-    PerfPageControls& ui = perfPage;
+    PerfPageControls& controls = perfPage;
     if (PerfEditBlocked()) return;
     struct SliderRole {
         MUI::MSlider* slider;
@@ -253,9 +254,10 @@ void KeyboardDlg::OnRtSlider(unsigned id, int code, int position)
     };
     const SliderRole role =
         id == kCombinedSlider
-            ? SliderRole{ui.combinedSlider, ui.combinedLabel, L"global_sensitivity_pos"}
-        : id == kPressSlider ? SliderRole{ui.pressSlider, ui.pressLabel, L"global_rt1_pos"}
-                             : SliderRole{ui.releaseSlider, ui.releaseLabel, L"global_rt2_pos"};
+            ? SliderRole{controls.combinedSlider, controls.combinedLabel, L"global_sensitivity_pos"}
+        : id == kPressSlider
+            ? SliderRole{controls.pressSlider, controls.pressLabel, L"global_rt1_pos"}
+            : SliderRole{controls.releaseSlider, controls.releaseLabel, L"global_rt2_pos"};
     if (role.slider == nullptr) return;
     const int raised = std::max(position, page.precision.Minimum());
     if (code == MUI::kNotifyDragging) {
@@ -285,16 +287,16 @@ void KeyboardDlg::OnContinuousRapidTriggerSwitch()
 
 void KeyboardDlg::OnBottomRapidTriggerSwitch()
 {
-    PerfPageControls& ui = perfPage;
-    if (ui.keyboard == nullptr || ui.stroke == nullptr) return;
-    const bool on = SwitchOn(ui.bottomSwitch);
+    PerfPageControls& controls = perfPage;
+    if (controls.keyboard == nullptr || controls.stroke == nullptr) return;
+    const bool on = SwitchOn(controls.bottomSwitch);
     SetPerfConfig(L"perf_bottomrapidtrigger_mode", OnOff(on));
-    ui.stroke->SetBottomrapidtriggerMode(on ? 1 : 0);
+    controls.stroke->SetBottomrapidtriggerMode(on ? 1 : 0);
     if (on) {
-        ui.keyboard->SetBottomrapidtrigger(1, kBottomRapidTriggerValue);
-        ui.keyboard->SetKeyActuation(ui.stroke->GetCurKeyActuation());
+        controls.keyboard->SetBottomrapidtrigger(1, kBottomRapidTriggerValue);
+        controls.keyboard->SetKeyActuation(controls.stroke->GetCurKeyActuation());
     } else {
-        ui.keyboard->SetBottomrapidtrigger(0, 0);
+        controls.keyboard->SetBottomrapidtrigger(0, 0);
     }
     // The flag travels in the settings block.
     QueueCommand(QCMD_WRITE_SETTINGS);
@@ -315,14 +317,16 @@ void KeyboardDlg::OnPerfSelection(unsigned id)
 
 void KeyboardDlg::OnSwitchTypeChanged()
 {
-    PerfPageControls& ui = perfPage;
-    if (ui.switchTypeCombo == nullptr || ui.keyboard == nullptr || ui.stroke == nullptr) return;
+    PerfPageControls& controls = perfPage;
+    if (controls.switchTypeCombo == nullptr || controls.keyboard == nullptr ||
+        controls.stroke == nullptr)
+        return;
     if (PerfPageProfile() <= 0) return;
-    const int type = ui.switchTypeCombo->GetCurData();
-    ui.stroke->SetSwitchType(type, SwitchTravel(type));
-    ui.keyboard->SetKeySwitchType(type);
+    const int type = controls.switchTypeCombo->GetCurData();
+    controls.stroke->SetSwitchType(type, SwitchTravel(type));
+    controls.keyboard->SetKeySwitchType(type);
     SetPerfConfig(L"switch_type", std::to_wstring(type));
-    if (SwitchOn(ui.deadZoneSwitch)) {
+    if (SwitchOn(controls.deadZoneSwitch)) {
         OnDeadZoneSwitch();
         return;  // which applies rapid trigger itself
     }
@@ -339,17 +343,17 @@ void KeyboardDlg::ResetSwitchType()
 
 void KeyboardDlg::ResetRapidTrigger()
 {
-    PerfPageControls& ui = perfPage;
-    if (ui.keyboard == nullptr || ui.stroke == nullptr) return;
+    PerfPageControls& controls = perfPage;
+    if (controls.keyboard == nullptr || controls.stroke == nullptr) return;
     const PerfPresetValues standard{1, 75, 5, 5};
-    ui.keyboard->ResetAllItemCheck(true);
-    ui.keyboard->SetKeyPerfInfo(standard.mode, standard.actuation, standard.press,
-                                standard.release);
-    ui.stroke->SetCurKeyActuation(standard.actuation);
+    controls.keyboard->ResetAllItemCheck(true);
+    controls.keyboard->SetKeyPerfInfo(standard.mode, standard.actuation, standard.press,
+                                      standard.release);
+    controls.stroke->SetCurKeyActuation(standard.actuation);
     SetPerfConfig(L"perf_rapidtrigger_mode", L"1");
-    if (ui.rapidTriggerSwitch != nullptr) ui.rapidTriggerSwitch->SetCheck(true);
-    if (ui.separateSwitch != nullptr) ui.separateSwitch->SetCheck(false);
+    if (controls.rapidTriggerSwitch != nullptr) controls.rapidTriggerSwitch->SetCheck(true);
+    if (controls.separateSwitch != nullptr) controls.separateSwitch->SetCheck(false);
     ShowSelectedKeyPerf();
-    ui.keyboard->ResetAllItemCheck(false);
+    controls.keyboard->ResetAllItemCheck(false);
     SavePerfSettings();
 }

@@ -275,9 +275,9 @@ void KeyboardDlg::ApplyPerfPageTexts()
             perfPage.presetCombo->SetItemText(i, GetLanString(kPresetTexts[i]));
     }
     FillSwitchTypeCombo(ReadDeviceType());
-    if (auto* calibration = GetControl(kCalibration)) {
-        calibration->SetTitle(GetLanString(498));
-        calibration->SetTooltip(GetLanString(506) + L",\n" + GetLanString(507));
+    if (auto* calibrationButton = GetControl(kCalibration)) {
+        calibrationButton->SetTitle(GetLanString(498));
+        calibrationButton->SetTooltip(GetLanString(506) + L",\n" + GetLanString(507));
     }
 }
 

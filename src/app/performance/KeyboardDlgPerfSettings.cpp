@@ -72,16 +72,18 @@ void KeyboardDlg::ShowRapidTriggerGroups(bool shown)
 
 void KeyboardDlg::ApplyRapidTrigger()
 {
-    PerfPageControls& ui = perfPage;
-    if (PerfPageProfile() <= 0 || ui.keyboard == nullptr) return;
-    int press = ui.combinedSlider != nullptr ? ui.combinedSlider->GetPos() : 0;
+    PerfPageControls& controls = perfPage;
+    if (PerfPageProfile() <= 0 || controls.keyboard == nullptr) return;
+    int press = controls.combinedSlider != nullptr ? controls.combinedSlider->GetPos() : 0;
     int release = press;
-    if (SwitchOn(ui.separateSwitch)) {
-        press = ui.pressSlider != nullptr ? ui.pressSlider->GetPos() : 0;
-        release = ui.releaseSlider != nullptr ? ui.releaseSlider->GetPos() : 0;
+    if (SwitchOn(controls.separateSwitch)) {
+        press = controls.pressSlider != nullptr ? controls.pressSlider->GetPos() : 0;
+        release = controls.releaseSlider != nullptr ? controls.releaseSlider->GetPos() : 0;
     }
-    const int mode = SwitchOn(ui.continuousSwitch) ? 2 : SwitchOn(ui.rapidTriggerSwitch) ? 1 : 0;
-    ui.keyboard->SetKeyRapidTrigger(mode, press, release);
+    const int mode = SwitchOn(controls.continuousSwitch)     ? 2
+                     : SwitchOn(controls.rapidTriggerSwitch) ? 1
+                                                             : 0;
+    controls.keyboard->SetKeyRapidTrigger(mode, press, release);
     SavePerfSettings();
 }
 
@@ -97,16 +99,16 @@ void KeyboardDlg::SavePerfSettings()
     std::vector<KeyPerfRecord> rows = TakeRecords(stored);
     std::map<int, int> switchTypes;
     for (KeyPerfRecord& row : rows) {
-        MUI::KeyPerfInfo info;
-        if (view->GetKeyPerfInfo(row.key_code, info)) {
-            row.switch_type = info.switchType;
-            row.key_mode = info.mode;
-            row.key_actuation = info.actuation;
-            row.rt_press = info.press;
-            row.rt_release = info.release;
-            row.press_deadzone = info.pressDeadZone;
-            row.release_deadzone = info.releaseDeadZone;
-            row.deadzone_state = info.deadZoneState;
+        MUI::KeyPerfInfo perfInfo;
+        if (view->GetKeyPerfInfo(row.key_code, perfInfo)) {
+            row.switch_type = perfInfo.switchType;
+            row.key_mode = perfInfo.mode;
+            row.key_actuation = perfInfo.actuation;
+            row.rt_press = perfInfo.press;
+            row.rt_release = perfInfo.release;
+            row.press_deadzone = perfInfo.pressDeadZone;
+            row.release_deadzone = perfInfo.releaseDeadZone;
+            row.deadzone_state = perfInfo.deadZoneState;
             // Stored as the keyboard will hold it, so that reading it back changes nothing.
             row = HeldKeyPerf(row);
         }
@@ -123,97 +125,103 @@ void KeyboardDlg::SavePerfSettings()
 
 void KeyboardDlg::LoadPerfSettings()
 {
-    PerfPageControls& ui = perfPage;
+    PerfPageControls& controls = perfPage;
     const int profile = PerfPageProfile();
-    if (profile <= 0 || ui.keyboard == nullptr || ui.stroke == nullptr) return;
-    SetSwitch(ui.separateSwitch, ConfigInt(profile, L"perf_sensitivity_mode") != 1);
+    if (profile <= 0 || controls.keyboard == nullptr || controls.stroke == nullptr) return;
+    SetSwitch(controls.separateSwitch, ConfigInt(profile, L"perf_sensitivity_mode") != 1);
     const bool rapidTrigger = ConfigInt(profile, L"perf_rapidtrigger_mode") == 1;
-    SetSwitch(ui.rapidTriggerSwitch, rapidTrigger);
+    SetSwitch(controls.rapidTriggerSwitch, rapidTrigger);
     if (rapidTrigger) {
-        SetPerfConfig(L"perf_sensitivity_mode", SwitchOn(ui.separateSwitch) ? L"0" : L"1");
+        SetPerfConfig(L"perf_sensitivity_mode", SwitchOn(controls.separateSwitch) ? L"0" : L"1");
     }
     ShowRapidTriggerGroups(rapidTrigger);
-    SetSwitch(ui.continuousSwitch, ConfigInt(profile, L"perf_continuerapidtrigger_mode") == 1);
+    SetSwitch(controls.continuousSwitch,
+              ConfigInt(profile, L"perf_continuerapidtrigger_mode") == 1);
     const bool bottom = ConfigInt(profile, L"perf_bottomrapidtrigger_mode") == 1;
-    SetSwitch(ui.bottomSwitch, bottom);
-    ui.stroke->SetBottomrapidtriggerMode(bottom ? 1 : 0);
+    SetSwitch(controls.bottomSwitch, bottom);
+    controls.stroke->SetBottomrapidtriggerMode(bottom ? 1 : 0);
 
-    ui.stroke->SetCurKeyActuation(ConfigInt(profile, L"global_key_actuation"));
-    SetSliderPosition(ui.combinedSlider, ui.combinedLabel,
+    controls.stroke->SetCurKeyActuation(ConfigInt(profile, L"global_key_actuation"));
+    SetSliderPosition(controls.combinedSlider, controls.combinedLabel,
                       ConfigInt(profile, L"global_sensitivity_pos"));
-    SetSliderPosition(ui.pressSlider, ui.pressLabel, ConfigInt(profile, L"global_rt1_pos"));
-    SetSliderPosition(ui.releaseSlider, ui.releaseLabel, ConfigInt(profile, L"global_rt2_pos"));
+    SetSliderPosition(controls.pressSlider, controls.pressLabel,
+                      ConfigInt(profile, L"global_rt1_pos"));
+    SetSliderPosition(controls.releaseSlider, controls.releaseLabel,
+                      ConfigInt(profile, L"global_rt2_pos"));
 
-    if (ui.switchTypeCombo != nullptr && ui.switchTypeCombo->GetItemCount() > 0) {
-        ui.switchTypeCombo->SetCurSel(0);
+    if (controls.switchTypeCombo != nullptr && controls.switchTypeCombo->GetItemCount() > 0) {
+        controls.switchTypeCombo->SetCurSel(0);
     }
-    const int model = connection.currentModelId.load();
-    if (model == 103) {
-        ui.stroke->SetSwitchType(0, 340);
-    } else if (model >= 101 && model <= 107) {
-        ui.stroke->SetSwitchType(0, 400);
+    const int modelId = connection.currentModelId.load();
+    if (modelId == 103) {
+        controls.stroke->SetSwitchType(0, 340);
+    } else if (modelId >= 101 && modelId <= 107) {
+        controls.stroke->SetSwitchType(0, 400);
     }
-    SetSwitch(ui.debugSwitch, true);
-    ui.stroke->ShowRelkeystroke(true);
-    ui.releaseStrokeShown = true;
+    SetSwitch(controls.debugSwitch, true);
+    controls.stroke->ShowRelkeystroke(true);
+    controls.releaseStrokeShown = true;
 
     std::vector<KeyPerfRecord*> stored;
     KBDataBase::GetInstance().GetKeyPerfs(profile, stored);
     std::map<int, int> switchTypes;
     for (const KeyPerfRecord& row : TakeRecords(stored)) {
-        ui.keyboard->SetKeyPerfInfo(row.key_code, {row.switch_type, row.key_mode, row.key_actuation,
-                                                   row.rt_press, row.rt_release, row.press_deadzone,
-                                                   row.release_deadzone, row.deadzone_state});
+        controls.keyboard->SetKeyPerfInfo(
+            row.key_code,
+            {row.switch_type, row.key_mode, row.key_actuation, row.rt_press, row.rt_release,
+             row.press_deadzone, row.release_deadzone, row.deadzone_state});
         switchTypes[row.key_code] = row.switch_type;
     }
     {
         std::lock_guard lock(perf.keys.mutex);
         perf.keys.switchTypeByCode = std::move(switchTypes);
     }
-    ui.keyboard->UpdateControl();
+    controls.keyboard->UpdateControl();
 }
 
 void KeyboardDlg::ShowSelectedKeyPerf()
 {
-    PerfPageControls& ui = perfPage;
-    if (ui.keyboard == nullptr || ui.stroke == nullptr) return;
-    const int code = ui.keyboard->GetSelectKey();
+    PerfPageControls& controls = perfPage;
+    if (controls.keyboard == nullptr || controls.stroke == nullptr) return;
+    const int code = controls.keyboard->GetSelectKey();
     if (code < 1) return;
-    MUI::KeyPerfInfo info;
-    if (!ui.keyboard->GetKeyPerfInfo(code, info)) return;
-    ui.stroke->SetCurKeyActuation(info.actuation);
-    if (ui.switchTypeCombo != nullptr) ui.switchTypeCombo->SelectData(info.switchType);
-    ui.stroke->SetSwitchType(info.switchType, SwitchTravel(info.switchType));
-    if (info.mode != 0) {
-        SetSliderPosition(ui.combinedSlider, ui.combinedLabel, info.press);
-        SetSliderPosition(ui.pressSlider, ui.pressLabel, info.press);
-        SetSliderPosition(ui.releaseSlider, ui.releaseLabel, info.release);
-        SetSwitch(ui.rapidTriggerSwitch, true);
-        SetSwitch(ui.separateSwitch, info.press != info.release);
+    MUI::KeyPerfInfo perfInfo;
+    if (!controls.keyboard->GetKeyPerfInfo(code, perfInfo)) return;
+    controls.stroke->SetCurKeyActuation(perfInfo.actuation);
+    if (controls.switchTypeCombo != nullptr)
+        controls.switchTypeCombo->SelectData(perfInfo.switchType);
+    controls.stroke->SetSwitchType(perfInfo.switchType, SwitchTravel(perfInfo.switchType));
+    if (perfInfo.mode != 0) {
+        SetSliderPosition(controls.combinedSlider, controls.combinedLabel, perfInfo.press);
+        SetSliderPosition(controls.pressSlider, controls.pressLabel, perfInfo.press);
+        SetSliderPosition(controls.releaseSlider, controls.releaseLabel, perfInfo.release);
+        SetSwitch(controls.rapidTriggerSwitch, true);
+        SetSwitch(controls.separateSwitch, perfInfo.press != perfInfo.release);
         ShowRapidTriggerGroups(true);
     } else {
-        SetSwitch(ui.rapidTriggerSwitch, false);
+        SetSwitch(controls.rapidTriggerSwitch, false);
         ShowRapidTriggerGroups(false);
     }
-    const bool deadZones = info.pressDeadZone != 0 || info.releaseDeadZone != 0;
-    SetSwitch(ui.deadZoneSwitch, deadZones);
-    ui.stroke->SetDeadzoneValue(deadZones ? info.pressDeadZone : 0,
-                                deadZones ? info.releaseDeadZone : 0);
+    const bool deadZones = perfInfo.pressDeadZone != 0 || perfInfo.releaseDeadZone != 0;
+    SetSwitch(controls.deadZoneSwitch, deadZones);
+    controls.stroke->SetDeadzoneValue(deadZones ? perfInfo.pressDeadZone : 0,
+                                      deadZones ? perfInfo.releaseDeadZone : 0);
 }
 
 void KeyboardDlg::ApplyPerfPreset(int presetId)
 {
-    PerfPageControls& ui = perfPage;
+    PerfPageControls& controls = perfPage;
     PerfPresetValues values{};
-    if (PerfPageProfile() <= 0 || ui.keyboard == nullptr || !PerfPresetOf(presetId, values)) return;
-    SetSwitch(ui.continuousSwitch, false);
-    SetSwitch(ui.bottomSwitch, false);
+    if (PerfPageProfile() <= 0 || controls.keyboard == nullptr || !PerfPresetOf(presetId, values))
+        return;
+    SetSwitch(controls.continuousSwitch, false);
+    SetSwitch(controls.bottomSwitch, false);
     SetPerfConfig(L"perf_continuerapidtrigger_mode", L"0");
     SetPerfConfig(L"perf_bottomrapidtrigger_mode", L"0");
-    ui.keyboard->SetKeyPerfInfo(values.mode, values.actuation, values.press, values.release, 0, 0,
-                                0);
-    if (ui.stroke != nullptr) ui.stroke->SetCurKeyActuation(values.actuation);
-    SetSwitch(ui.rapidTriggerSwitch, values.mode != 0);
+    controls.keyboard->SetKeyPerfInfo(values.mode, values.actuation, values.press, values.release,
+                                      0, 0, 0);
+    if (controls.stroke != nullptr) controls.stroke->SetCurKeyActuation(values.actuation);
+    SetSwitch(controls.rapidTriggerSwitch, values.mode != 0);
     SetPerfConfig(L"perf_rapidtrigger_mode", values.mode != 0 ? L"1" : L"0");
     SetPerfConfig(L"global_key_actuation", std::to_wstring(values.actuation));
     SetPerfConfig(L"global_rt1_pos", std::to_wstring(values.press));

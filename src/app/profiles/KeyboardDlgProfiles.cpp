@@ -303,6 +303,20 @@ void KeyboardDlg::ShowProfileMenu(unsigned buttonId, UINT notifyMessage)
     menu.Popup(anchor);
 }
 
+bool KeyboardDlg::OnProfileChooserClick(unsigned id, unsigned comboId, unsigned menuId,
+                                        UINT menuMessage)
+{
+    if (id == comboId) {
+        OnProfileComboChanged(comboId);
+        return true;
+    }
+    if (id == menuId) {
+        ShowProfileMenu(menuId, menuMessage);
+        return true;
+    }
+    return false;
+}
+
 void KeyboardDlg::OnCustomKeyMenuCommand(int item)
 {
     switch (item) {

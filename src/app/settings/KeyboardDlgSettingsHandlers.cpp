@@ -182,15 +182,15 @@ int KeyboardDlg::OnLanguageChanged()
 
 int KeyboardDlg::OnAutorunCheck()
 {
-    MainWindowControls::Settings& page = ui.settings;
+    MainWindowControls::Settings& controls = ui.settings;
     const std::wstring name = MUI::Manager::GetDeviceName();
-    if (page.autorunCheck->GetCheck()) {
+    if (controls.autorunCheck->GetCheck()) {
         os::WriteAutostart(name, GetProgramFolder() + kAutostartCommand);
         ShowTrayChoices();
         return 1;
     }
-    page.autorunMinimize->SetCheck(false);
-    page.autorunMinimize->SetEnabled(false);
+    controls.autorunMinimize->SetCheck(false);
+    controls.autorunMinimize->SetEnabled(false);
     SetRegString(L"autorun_minimize", L"0");
     os::DeleteAutostart(name);
     return 1;
@@ -213,13 +213,13 @@ int KeyboardDlg::OnExitModeCheck()
 
 void KeyboardDlg::ShowTrayChoices()
 {
-    MainWindowControls::Settings& page = ui.settings;
-    const bool tray = os::SystemTrayAvailable();
-    page.autorunMinimize->SetEnabled(tray && page.autorunCheck->GetCheck());
-    page.exitToTray->SetEnabled(tray);
-    if (!tray) {
-        page.autorunMinimize->SetCheck(false);
-        page.exitProgram->SetCheck(true);
+    MainWindowControls::Settings& controls = ui.settings;
+    const bool trayAvailable = os::SystemTrayAvailable();
+    controls.autorunMinimize->SetEnabled(trayAvailable && controls.autorunCheck->GetCheck());
+    controls.exitToTray->SetEnabled(trayAvailable);
+    if (!trayAvailable) {
+        controls.autorunMinimize->SetCheck(false);
+        controls.exitProgram->SetCheck(true);
     }
 }
 

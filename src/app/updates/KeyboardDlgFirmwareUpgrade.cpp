@@ -204,10 +204,10 @@ int KeyboardDlg::RecoverFirmwareHid()
         std::lock_guard lock(model.mutex);
         bootVendor = static_cast<uint16_t>(model.bootVendorId);
         bootProduct = static_cast<uint16_t>(model.bootProductId);
-        const auto layout = model.layoutByUsbId.find(UsbIdKey(bootVendor, bootProduct));
-        if (layout != model.layoutByUsbId.end()) {
+        const auto bootLayout = model.layoutByUsbId.find(UsbIdKey(bootVendor, bootProduct));
+        if (bootLayout != model.layoutByUsbId.end()) {
             std::lock_guard updateLock(updates.mutex);
-            updates.modelFolder = layout->second.first;
+            updates.modelFolder = bootLayout->second.first;
         }
     }
     int failure = UPGRADE_NO_IMAGE;

@@ -213,7 +213,7 @@ bool PulseLoopbackCapture::ConnectLocked(EndpointNotificationClient* client)
         }
         {
             // Under the main loop's lock, so that a loss told from now on asks for a retry.
-            std::lock_guard lock(retryMutex_);
+            std::lock_guard retryLock(retryMutex_);
             retrying_ = false;
         }
         lib_->pa_context_set_subscribe_callback(

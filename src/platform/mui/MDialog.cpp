@@ -250,7 +250,7 @@ void MDialog::SetMessage(std::wstring_view text, int durationMs)
             auto* dialog = dynamic_cast<MDialog*>(core->window);
             if (!dialog) return;
             DialogCore& d = *dialog->dialog_;
-            const QString text = ToQString(dialog->GetMessageText());
+            const QString message = ToQString(dialog->GetMessageText());
             if (!d.messageLabel) {
                 d.messageLabel = new QLabel(core->widget);
                 d.messageLabel->setAlignment(Qt::AlignCenter);
@@ -260,11 +260,11 @@ void MDialog::SetMessage(std::wstring_view text, int durationMs)
                     "padding: 8px 16px;");
             }
             QLabel* label = d.messageLabel;
-            if (text.isEmpty()) {
+            if (message.isEmpty()) {
                 label->hide();
                 return;
             }
-            label->setText(text);
+            label->setText(message);
             label->adjustSize();
             const QSize area = core->widget->size();
             label->move((area.width() - label->width()) / 2, area.height() - label->height() - 60);

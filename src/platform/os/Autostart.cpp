@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/os/AtomicFile.h"
+#include "platform/os/LineEscape.h"
 #include "platform/os/XdgPaths.h"
 #include "platform/text/Utf8.h"
 
@@ -24,57 +25,7 @@ std::string EntryPath(const std::wstring& name)
 }
 
 // Desktop-entry string escapes: the value stays on one line.
-std::string EscapeValue(std::string_view value)
-{
-    std::string out;
-    for (char c : value) {
-        switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
-std::string UnescapeValue(std::string_view value)
-{
-    std::string out;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\' || i + 1 == value.size()) {
-            out += value[i];
-            continue;
-        }
-        switch (value[++i]) {
-            case 'n':
-                out += '\n';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 's':
-                out += ' ';
-                break;
-            default:
-                out += value[i];
-        }
-    }
-    return out;
-}
+std::string EscapeValue(std::string_view value) { return EscapeLine(value, "\t"); }
 
 // One Exec argument in double quotes, with the characters that need it escaped.
 std::string QuoteArgument(std::string_view arg)
@@ -97,20 +48,10 @@ bool IsExecutableFile(const std::string& path)
 
 std::optional<std::string> FindLineValue(std::string_view file, std::string_view key)
 {
-    std::size_t pos = 0;
-    while (pos < file.size()) {
-        std::size_t end = file.find('\n', pos);
-        if (end == std::string_view::npos) {
-            end = file.size();
-        }
-        std::string_view line = file.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+    for (const std::string_view line : SplitLines(file)) {
         if (line.starts_with(key)) {
-            return UnescapeValue(line.substr(key.size()));
+            return UnescapeLine(line.substr(key.size()));
         }
-        pos = end + 1;
     }
     return std::nullopt;
 }

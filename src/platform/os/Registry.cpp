@@ -9,6 +9,7 @@
 
 #include "platform/os/AtomicFile.h"
 #include "platform/os/Autostart.h"
+#include "platform/os/LineEscape.h"
 #include "platform/os/XdgPaths.h"
 #include "platform/text/Utf8.h"
 
@@ -75,56 +76,13 @@ std::string StorePath(const std::wstring& keyName)
 // damage) are skipped.
 std::string Escape(std::string_view text, bool isName)
 {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '=':
-                out += isName ? "\\=" : "=";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
-std::string Unescape(std::string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size()) {
-            const char next = text[++i];
-            out += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
+    return EscapeLine(text, isName ? "=" : "");
 }
 
 Values Parse(std::string_view file)
 {
     Values values;
-    std::size_t pos = 0;
-    while (pos < file.size()) {
-        std::size_t end = file.find('\n', pos);
-        if (end == std::string_view::npos) {
-            end = file.size();
-        }
-        std::string_view line = file.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+    for (const std::string_view line : SplitLines(file)) {
         if (line.empty() || line.front() == '[') {
             continue;
         }
@@ -135,8 +93,8 @@ Values Parse(std::string_view file)
         if (eq >= line.size()) {
             continue;
         }
-        values.emplace_back(text::Utf8ToWide(Unescape(line.substr(0, eq))),
-                            text::Utf8ToWide(Unescape(line.substr(eq + 1))));
+        values.emplace_back(text::Utf8ToWide(UnescapeLine(line.substr(0, eq))),
+                            text::Utf8ToWide(UnescapeLine(line.substr(eq + 1))));
     }
     return values;
 }

@@ -1229,7 +1229,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedLanguage{"EmptyTexts",
                         "[CAPTION]\n1=Tolvenic\n[KB.DIALOG]\n1=Tolvenic\n101=\n235=\n236=\n",
                         "Reset keys"}),
-    [](const ::testing::TestParamInfo<DamagedLanguage>& info) { return info.param.what; });
+    [](const ::testing::TestParamInfo<DamagedLanguage>& run) { return run.param.what; });
 
 // A reset the keyboard carries out but never answers: the program keeps the user's data, gives
 // the keyboard its tables again, so that both hold the same, and says what happened.

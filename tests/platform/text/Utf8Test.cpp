@@ -20,12 +20,9 @@ struct BadCase {
 TEST(Utf8, InvalidSequencesAreRejectedAndReplaced)
 {
     const BadCase cases[] = {
-        {"lone continuation", "\x80"},
-        {"truncated", "\xE4\xB8"},
-        {"overlong slash", "\xC0\xAF"},
-        {"surrogate", "\xED\xA0\x80"},
-        {"past U+10FFFF", "\xF4\x90\x80\x80"},
-        {"invalid lead", "\xFF"},
+        {"lone continuation", "\x80"},         {"truncated", "\xE4\xB8"},
+        {"overlong slash", "\xC0\xAF"},        {"surrogate", "\xED\xA0\x80"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80"}, {"invalid lead", "\xFF"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(text::IsValidUtf8(c.bytes)) << c.name;
