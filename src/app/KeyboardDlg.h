@@ -263,7 +263,8 @@ public:
     // SIGTERM ends the program as the exit message does (UI thread, the window created).
     void WatchTerminationSignal();
 
-    // Window operations, in slot order.
+    // Window operations, in slot order (src/app/: KeyboardDlg.cpp, KeyboardDlgRouting.cpp and
+    // the files of construction, layout and tray).
     LRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     int OnInitDialog() override;
     void InitUI(const RECT& client) override;
@@ -276,7 +277,8 @@ public:
     void OnTimer(unsigned id) override;
     bool DestroyWindow() override;
 
-    // Construction and layout.
+    // Construction and layout (src/app/KeyboardDlgLayout.cpp, KeyboardDlgTexts.cpp; the
+    // settings page's in src/app/settings/).
     void BuildSettingsPage();
     void LayoutSettingsPage(const RECT& client);
     // Where the connection status lies in the client rectangle, for the text it shows.
@@ -287,7 +289,8 @@ public:
     void ResetUiDefaults();
     void ApplyLanguageTexts();
 
-    // Worker.
+    // Worker (src/app/KeyboardDlgWorker.cpp, KeyboardDlgUnsentTables.cpp; the input-report
+    // poll and the stored preset in src/app/keys/, ReportState in KeyboardDlg.cpp).
     void QueueCommand(int code);
     void Run() override;
     void FirstConnect();
@@ -338,7 +341,7 @@ public:
     // With TV_STARTUP_REPORT set, prints the connection state as one "state ..." line.
     void ReportState() const;
 
-    // Models, layout and connection.
+    // Models, layout and connection (src/app/KeyboardDlgModels.cpp, KeyboardDlgConnection.cpp).
     void LoadDeviceModels();
     void LoadKeyboardLayout(int modelId);
     void AddLayoutKeyItem(const std::wstring& name, const std::wstring& desc, int code,
@@ -350,7 +353,7 @@ public:
     void OnDeviceChange(const DeviceInterfaceRecord& header, WPARAM event);
     // Worker: the probes that can wait on a device, kept off the UI thread. The boot-mode probe
     // offers the recovery to a bridge or a keyboard waiting in its boot loader
-    // (src/update/KeyboardDlgBootProbe.cpp).
+    // (src/app/updates/KeyboardDlgBootProbe.cpp).
     void ProbeArrival();
     void ProbeBootMode();
     // Worker: the keyboard's handle failed with no removal told; taken as a removal.
@@ -369,7 +372,8 @@ public:
     // The key views that exist so far (key assignment, advanced keys, lighting, performance).
     std::vector<MUI::KeyboardCtrl*> KeyViews() const;
 
-    // Tray, pages, popups and the ways to end.
+    // Tray, pages, popups and the ways to end (src/app/KeyboardDlgTray.cpp,
+    // KeyboardDlgRouting.cpp).
     void InitTrayIcon();
     LRESULT OnTrayIconMessage(LPARAM mouseMessage);
     void OnExitMessage(LPARAM code);
@@ -389,7 +393,7 @@ public:
     // True when the exit waits. UI thread.
     bool ExitWaitsForFlash(bool tellUser);
 
-    // --- Key tables on the keyboard, advanced-key tables and layout presets (src/keys/) ---
+    // --- Key tables on the keyboard, advanced-key tables and layout presets (src/app/keys/) ---
     // Worker: the default table, the key-index maps and the device defaults, then the key
     // table into the key page's profile.
     void ReadDefaultKeyMapFromDevice();
@@ -400,7 +404,8 @@ public:
     void WriteLayerKeyMapToDevice();
     // The row's 3-byte entry at keyIndex x 3 of table.
     void EncodeKeyAction(int keyIndex, std::span<uint8_t> table, const KeyMacroRecord& row);
-    // The profiles the key page (control 87) and the advanced-key page (control 107) work on.
+    // The profiles the key page's and the advanced-key page's profile comboboxes show
+    // (KeyPageId::kProfileCombo, AdvKeyPageId::kProfileCombo).
     int KeyPageProfile() const;
     int AdvancedKeyPageProfile() const;
     // The profile a page's profile combobox shows; the current profile while it is missing or
@@ -410,7 +415,7 @@ public:
     // 206 Colemak, 207 Workman; any other value applies nothing. True when one was applied.
     bool ApplyKeyLayoutPreset(int presetId);
 
-    // --- Key-assignment page, its palette and its handlers (src/keys/) ---
+    // --- Key-assignment page, its palette and its handlers (src/app/keys/) ---
     void BuildKeyPage();
     void LayoutCustomKeyPage(const RECT& client);
     void ApplyKeyPageTexts();
@@ -436,10 +441,11 @@ public:
     // Worker: the advanced-key tables and every key layer of the page's profile.
     bool WriteProfileKeyMapsToDevice();
 
-    // --- Switch performance (src/keys/) ---
+    // --- Switch performance rows (src/app/performance/) ---
     bool CreateDefaultKeyPerfRows(int profile);
 
-    // --- Advanced-key page and its editor (src/keys/) ---
+    // --- Advanced-key page and its editor (src/app/advanced_keys/; the editor itself is in
+    // src/keys/) ---
     void BuildAdvKeyPage();
     void LayoutAdvKeyPage(const RECT& client);
     void ApplyAdvKeyPageTexts();
@@ -463,7 +469,7 @@ public:
     // Raw input and the key-test list follow the page: on when entered, off when left.
     void EnterAdvKeyPage(bool entered);
 
-    // --- Profile list (src/macros/) ---
+    // --- Profile list and profile files (src/app/profiles/) ---
     // Worker: fills the profile comboboxes (three profiles on an empty list), selects the
     // active profile and reads the keyboard's default key table.
     void LoadProfiles();
@@ -492,8 +498,9 @@ public:
     // Worker: reloads the pages for the active profile and writes it to the keyboard; when the
     // keyboard does not take all of it, the previous profile is made active again.
     void ApplyProfile();
-    // Worker: true when ApplyProfile run now gets past the key layers to the other tables
-    // unless an exchange fails (a profile shown on the key pages, every key layer read).
+    // (src/app/keys/KeyboardDlgKeyTables.cpp) Worker: true when ApplyProfile run now gets past the
+    // key layers to the other tables unless an exchange fails (a profile shown on the key pages,
+    // every key layer read).
     bool ProfileSwitchWritesAll() const;
     // The profile file: the selected profile saved to a file the user chooses; a file read as
     // a new, active profile written to the keyboard.
@@ -509,7 +516,7 @@ public:
     // The profile comboboxes of the pages built so far, the key page's first.
     std::vector<MUI::MComboBox*> ProfileCombos() const;
 
-    // --- Macro page: list, step editor, recording and macro files (src/macros/) ---
+    // --- Macro page: list, step editor, recording and macro files (src/app/macros/) ---
     void BuildMacroPage();
     void LayoutMacroPage(const RECT& client);
     void ApplyMacroPageTexts();
@@ -554,7 +561,8 @@ public:
     void EnableControlsForRecording(bool on);
     int ExportMacro();
     void ImportMacro();
-    // The refusal of a profile file that cannot be imported.
+    // The refusal of a profile file that cannot be imported
+    // (src/app/profiles/KeyboardDlgProfileFile.cpp).
     void ShowImportRefusal();
     void RelabelMacroNames();
     // A macro page message with its caption, one button.
@@ -564,7 +572,7 @@ public:
     bool RoomForMacro();
     bool RoomForMacroSteps(int steps);
 
-    // --- Update checks, the software update and the progress window (src/update/) ---
+    // --- Update checks, the software update and the progress window (src/app/updates/) ---
     // Settings page: a version text or check button was clicked (it is disabled while its
     // check is queued).
     int OnCheckSoftwareUpdate(unsigned controlId);
@@ -597,7 +605,7 @@ public:
     // Worker: DoOK on the registered progress window, if any.
     void CloseUpdateTip();
 
-    // --- Settings page handlers (src/app/KeyboardDlgSettingsHandlers.cpp) ---
+    // --- Settings page handlers (src/app/settings/) ---
     // A click on a control of the settings page or on a keyboard-setting combobox of the frame;
     // nothing for other ids.
     std::optional<int> OnSettingsPageMessage(unsigned id);
@@ -613,7 +621,7 @@ public:
     // The Win, Alt+Tab or Alt+F4 lock switched: stored and written to the keyboard.
     int OnKeyLockSwitch(unsigned id);
     int ResetAllData();
-    // The key tester, run modally (src/macros/KeyboardDlgKeyTest.cpp).
+    // The key tester, run modally (src/app/settings/KeyboardDlgKeyTest.cpp).
     int ShowKeyTestDlg();
     // Worker: the keyboard-setting comboboxes and the key locks from the database, the
     // firmware version label.
@@ -622,21 +630,23 @@ public:
     // the desktop shows a tray. UI thread.
     void ShowTrayChoices();
 
-    // --- Switch performance and the settings block on the keyboard (src/keys/) ---
+    // --- Switch performance and the settings block on the keyboard (src/app/performance/) ---
     int PerfPageProfile() const;
     void ReadKeyPerfFromDevice(int profile);
     // True when the keyboard is owed the performance table, which is then not read.
     bool KeyPerfOwed();
-    // After a profile switch on the keyboard: the kept device profile's table into profile.
+    // After a profile switch on the keyboard: the keyboard's one performance table, read at
+    // the device profile's address, into profile.
     void ReadProfileKeyPerf(int profile);
     void WriteKeyPerfToDevice();
     void WriteSettingsToDevice();
     void SendCalibrationMode();
-    // After a profile switch on the keyboard: that profile's performance read into the profile
-    // at its place in the profile list, which becomes the active one.
+    // (src/app/keys/KeyboardDlgInputReports.cpp) After a profile switch on the keyboard: that
+    // profile's performance read into the profile at its place in the profile list, which
+    // becomes the active one.
     void ReloadDeviceProfile();
 
-    // --- Calibration (src/keys/) ---
+    // --- Calibration (src/app/performance/) ---
     // The calibration button: starts calibrating, or ends a calibration under way. UI thread.
     void ToggleKeyCalibration();
     // Ends a calibration under way; from another thread the end is left to the UI thread.
@@ -645,7 +655,7 @@ public:
     bool OnCalibrationTimer(unsigned id);
     void EnablePerfControls(bool enabled);
 
-    // --- Performance page (src/keys/) ---
+    // --- Performance page (src/app/performance/) ---
     void BuildPerfPage();
     void LayoutPerfPage(const RECT& client);
     void ApplyPerfPageTexts();
@@ -659,13 +669,13 @@ public:
     void ResetKeyActuation();
     void OnRapidTriggerSwitch();
     void OnSensitivityModeSwitch();
-    // A distance slider moved (combined 305, press 311, release 317).
+    // A distance slider moved (PerfPageId::kCombinedSlider, kPressSlider, kReleaseSlider).
     void OnRtSlider(unsigned sliderId, int code, int position);
-    // A distance reset button (302, 308, 314).
+    // A distance reset button (PerfPageId::kResetCombined, kResetPress, kResetRelease).
     void ResetRtSlider(unsigned resetId);
     void OnContinuousRapidTriggerSwitch();
     void OnBottomRapidTriggerSwitch();
-    // The selection buttons: none (325), invert (326), all (327).
+    // The selection buttons (PerfPageId::kSelectNone, kInvertSelection, kSelectAll).
     void OnPerfSelection(unsigned buttonId);
     void OnSwitchTypeChanged();
     void ResetSwitchType();
@@ -679,7 +689,7 @@ public:
     // The switch types the model offers, the first selected.
     void FillSwitchTypeCombo(int modelId);
 
-    // --- Lighting fields, colour tables and macros on the keyboard (worker) ---
+    // --- Lighting fields, colour tables and macros on the keyboard (worker, src/app/lighting/) ---
     int LightingPageProfile() const;
     void ReadLightingFromDevice(int profile);
     void WriteLightingToDevice();
@@ -689,7 +699,7 @@ public:
     void WriteLiveColorsToDevice(const std::vector<KeyColor>& colors);
     void WriteMacrosToDevice();
 
-    // --- Lighting page: modes, colours, user colours and presets (src/lighting/) ---
+    // --- Lighting page: modes, colours, user colours and presets (src/app/lighting/) ---
     void BuildLightPage();
     void LayoutLightPage(const RECT& client);
     void LayoutMusicControls(const RECT& client);
@@ -718,10 +728,10 @@ public:
     void ApplyRgbEdits();
     void LoadDefaultLightPreset(int presetId);
     void SaveUserKeyColors(int code);
-    // The selection buttons: none (199), invert (200), all (201).
+    // The selection buttons (LightPageId::kSelectNone, kInvertSelection, kSelectAll).
     void OnLightSelection(unsigned buttonId);
 
-    // --- Music mode settings and key mapping (src/lighting/) ---
+    // --- Music mode settings and key mapping (src/app/lighting/) ---
     void FillMusicModeCombo();
     // Worker: the profile's music row into the controls and the visualizer.
     void LoadMusicSettings();
@@ -758,7 +768,7 @@ public:
     std::unique_ptr<Visualizer> visualizer;
 
 private:
-    // Performance page helpers.
+    // Performance page helpers (src/app/performance/).
     bool PerfEditBlocked() const;
     // True when keys are marked; otherwise the user is told (a message box or the page's
     // transient message).
@@ -767,7 +777,7 @@ private:
     void SetSliderPosition(MUI::MSlider* slider, MUI::MText* label, int position);
     void ShowRapidTriggerGroups(bool shown);
     void SetControlVisible(unsigned id, bool visible);
-    // Lighting page helpers.
+    // Lighting page helpers (src/app/lighting/).
     // The current mode's row changed, stored and sent; nothing when the row is missing.
     void ChangeCurrentLightRow(const std::function<void(LightRecord&)>& change);
     void OnRgbEdit(int channel, int code);
@@ -779,11 +789,11 @@ private:
     void StoreViewColors(int profile, const std::function<void()>& paint = {});
     // The controls and key colours of a light row (RefreshLightControls, under the view's lock).
     void ShowLightRow(int profile, const LightRecord& row);
-    // Input reports (worker).
+    // Input reports (worker, src/app/keys/KeyboardDlgInputReports.cpp).
     void ShowKeyTravel(const KeyTravel& travel);
     void ApplyProfileSwitch(const ProfileSwitch& change);
     void ResendCalibrationMode();
-    // Advanced-key page helpers.
+    // Advanced-key page helpers (src/app/advanced_keys/).
     void OpenAdvKeyEditorFor(int type, int profile, uint32_t keyValue, int macroId, int newFlag);
     void DestroyAdvKeyEditor();
     int DeleteAdvKey();
@@ -797,6 +807,7 @@ private:
     // is removed whole. False when the database kept it.
     bool ReleaseAdvancedKeyOf(int profile, int layer, int keyCode);
 
+    // Worker steps (src/app/KeyboardDlgWorker.cpp).
     void RunCommand(int code);
     // The routine of `code`, run by RunCommand once a device command has its keyboard.
     void RunDeviceCommand(int code);
@@ -814,6 +825,8 @@ private:
     // Worker: closes the registered wait dialog unless it was registered during this step
     // (then it belongs to a command still queued).
     void CloseStepWaitDlg();
+    // The connection's panels and status (src/app/KeyboardDlgConnection.cpp,
+    // KeyboardDlgSilentKeyboard.cpp).
     void ShowNoConnectProgress(int shown);
     void ShowLoadedPages();
     void ShowHomePanel();
@@ -824,7 +837,9 @@ private:
     // The copy button beside the udev rule's command: the command, as one line, goes to the
     // clipboard.
     void CopyRuleCommand();
+    // The worker's end (src/app/KeyboardDlg.cpp).
     void StopWorker();
+    // The active profile (src/app/profiles/KeyboardDlgProfiles.cpp).
     // Makes `profile` active in the database, then in both current-profile fields and every
     // profile combobox; false (nothing changed) when the database refused it.
     bool ActivateProfile(int profile);

@@ -26,11 +26,12 @@ constexpr int kFirstModelId = 101;
 constexpr int kLayoutNotLoadedText = 830;
 constexpr int kPictureNotLoadedText = 831;
 // Ids of the four key views: key assignment, advanced keys, lighting, performance.
-constexpr unsigned kKeyViewIds[] = {KeyPageId::kKeyboard, 104, 138, 272};
+constexpr unsigned kKeyViewIds[] = {KeyPageId::kKeyboard, AdvKeyPageId::kKeyboard,
+                                    LightPageId::kKeyboard, PerfPageId::kKeyboard};
 // The pictures under those views, each made before its view.
-constexpr unsigned kKeyViewBackgroundIds[] = {KeyPageId::kKeyboardBackground, 105, 139, 273};
-// The macro page's picture of the keyboard.
-constexpr unsigned kMacroKeyboardPicture = 218;
+constexpr unsigned kKeyViewBackgroundIds[] = {
+    KeyPageId::kKeyboardBackground, AdvKeyPageId::kKeyboardBackground, LightPageId::kKeyboardBack,
+    PerfPageId::kKeyboardBackground};
 
 }  // namespace
 
@@ -209,7 +210,7 @@ void KeyboardDlg::ApplyModelPictures()
         viewRect = {350, 190, 1420, 540};
     }
     if (!macroPicture.empty()) {
-        if (auto* picture = GetControlAs<MUI::MPicture>(kMacroKeyboardPicture)) {
+        if (auto* picture = GetControlAs<MUI::MPicture>(MacroPageId::kKeyboardPicture)) {
             picture->SetImage(macroPicture);
         }
     }

@@ -7,6 +7,7 @@
 #include "app/KeyboardDlg.h"
 #include "app/Language.h"
 #include "app/keys/KeyPageControls.h"
+#include "app/profiles/ProfileControls.h"
 #include "platform/mui/KeyboardCtrl.h"
 #include "platform/mui/WindowServices.h"
 #include "platform/os/ReleaseFreeMemory.h"
@@ -20,22 +21,18 @@ constexpr WPARAM kMacroHookStopPopups = 1;
 
 bool IsProfileCombo(unsigned id)
 {
-    const auto& others = KeyPageId::kOtherProfileCombos;
-    return id == KeyPageId::kProfileCombo ||
-           std::find(std::begin(others), std::end(others), id) != std::end(others);
+    const auto& combos = ProfileControlId::kProfileCombos;
+    return std::find(std::begin(combos), std::end(combos), id) != std::end(combos);
 }
 
-// The profile-file buttons of every editing page: key page, advanced keys (111, 112),
-// lighting (146, 147), macros and performance.
-constexpr unsigned kMacroPageImport = 222;
-constexpr unsigned kMacroPageExport = 223;
+// The profile-file buttons of every editing page.
 constexpr struct {
     unsigned importButton;
     unsigned exportButton;
 } kProfileFileButtons[] = {{KeyPageId::kImportProfile, KeyPageId::kExportProfile},
-                           {111, 112},
-                           {146, 147},
-                           {kMacroPageImport, kMacroPageExport},
+                           {AdvKeyPageId::kImportProfile, AdvKeyPageId::kExportProfile},
+                           {LightPageId::kImportProfile, LightPageId::kExportProfile},
+                           {MacroPageId::kImportProfile, MacroPageId::kExportProfile},
                            {PerfPageId::kImportProfile, PerfPageId::kExportProfile}};
 
 enum class ProfileFileButton { kNone, kImport, kExport };
@@ -70,7 +67,7 @@ int KeyboardDlg::OnMessage(unsigned id, int code, LPARAM value)
             ExportProfile();
         }
         // The macro page's pair answers 0, as the page's other buttons do.
-        return id == kMacroPageImport || id == kMacroPageExport ? 0 : 1;
+        return id == MacroPageId::kImportProfile || id == MacroPageId::kExportProfile ? 0 : 1;
     }
     if (id >= KeyPageId::kProfileCombo && id <= KeyPageId::kKeyValues) {
         return OnKeyPageMessage(id, code, value);  // filters the codes per control itself

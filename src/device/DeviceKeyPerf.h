@@ -21,7 +21,8 @@ inline constexpr int kKeyPerfKeys = 128;
 inline constexpr size_t kKeyPerfTableBytes = kKeyPerfKeys * kKeyPerfEntryBytes;
 inline constexpr size_t kKeyPerfChunks =
     (kKeyPerfTableBytes + REPORT_DATA_MAX - 1) / REPORT_DATA_MAX;
-// A device profile's table starts at device profile x this address.
+// The read after a profile switch on the keyboard starts at device profile x this address; the
+// keyboard takes the address modulo 1024, so it reaches its one table.
 inline constexpr uint16_t kKeyPerfProfileStride = 1024;
 inline constexpr uint8_t kKeyPerfTypeMark = 0xA0;
 inline constexpr uint8_t kKeyPerfTypeBits = 0x1F;

@@ -15,7 +15,7 @@ constexpr uint8_t kFlagKey = 0x02;
 constexpr uint8_t kFlagPress = 0x40;
 constexpr uint8_t kFlagMouse = 0x80;
 constexpr size_t kMinUsed = kMacroStepsStart + kMacroStepBytes;
-constexpr int kLongestDelay = 0xFFFF;
+constexpr int kLongestDelay = 0xFFFF;  // ms
 
 void PutWord(uint8_t* at, size_t value)
 {

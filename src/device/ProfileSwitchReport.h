@@ -12,11 +12,13 @@
 inline constexpr uint8_t kProfileSwitchReportKind = 0xA1;
 // The layers of the keyboard's key tables (0 the standard layer).
 inline constexpr int kDeviceKeyLayers = 8;
-// The keyboard's own profiles: each has its performance table at profile x 1024.
+// The keyboard's own profiles. The keyboard holds one performance table for all of them; after
+// a switch the table is read at profile x 1024, an address the keyboard takes modulo 1024, so
+// every profile's read reaches the same bytes.
 inline constexpr int kDeviceProfiles = 4;
 
 static_assert((kDeviceProfiles - 1) * kKeyPerfProfileStride + kKeyPerfTableBytes <= 0x10000,
-              "every device profile's table has a 16-bit address");
+              "every device profile's read address fits in 16 bits");
 
 struct ProfileSwitch {
     int layer = 0;

@@ -6,6 +6,7 @@
 
 #include "device/KeyNameTable.h"
 #include "keys/AdvKeyEditorIds.h"
+#include "keys/AdvKeyEditorMessages.h"
 #include "keys/CustomKeyDKSTipsDlg.h"
 #include "keys/CustomKeyStrokeDlg.h"
 #include "keys/KeyPalette.h"
@@ -29,11 +30,6 @@ namespace {
 
 using namespace AdvKeyEditorId;
 
-// Private messages to the owner (the main window) and from the palette's drag source.
-constexpr UINT kSavedMessage = 0x72D;
-constexpr UINT kCancelledMessage = 0x7E8;
-constexpr UINT kClosedMessage = 0x7E9;
-
 constexpr unsigned kEditorStyle = 0x56000000;
 constexpr int kCornerEllipse = 20;
 // The stroke picker's size.
@@ -43,7 +39,6 @@ constexpr MUI::ARGB kEditorBackground = 0xFFF7F7F7;
 constexpr MUI::ARGB kEditorBorder = 0xFFDCDCDC;
 constexpr int kMissingKeysText = 1099;
 constexpr int kMissingKeysCaption = 1100;
-constexpr int kHoldDefault = 20;
 
 // Kinds of the binding cells.
 constexpr int kKindKey = 2;
@@ -187,7 +182,7 @@ void CustomKeyDKSDlg::CheckKeys()
     }
     newFlag_ = 0;
     InitUI(GetClientRect());
-    PostToOwner(kClosedMessage);
+    PostToOwner(WM_ADVKEY_CLOSED);
 }
 
 void CustomKeyDKSDlg::PostToOwner(UINT message, LPARAM lParam)
@@ -199,7 +194,7 @@ void CustomKeyDKSDlg::Cancel()
 {
     if (closing_) return;
     closing_ = true;
-    PostToOwner(kCancelledMessage);
+    PostToOwner(WM_ADVKEY_CANCELLED);
     ShowWindow(SW_HIDE);
 }
 
@@ -278,7 +273,7 @@ int CustomKeyDKSDlg::OnMessage(unsigned id, int code, LPARAM value)
             ShowTips();
             return 1;
         case kHoldReset:
-            SetSlider(kHoldSlider, 0, kHoldDefault);
+            SetSlider(kHoldSlider, 0, kHoldDefaultSteps);
             OnMtHoldSlider();
             return 1;
         case kTypeTab:
@@ -408,7 +403,7 @@ void CustomKeyDKSDlg::OnMtHoldSlider()
     auto* label = GetControlAs<MUI::MText>(kHoldLabel);
     if (label == nullptr) return;
     char text[32];
-    std::snprintf(text, sizeof text, "%dms", SliderPos(kHoldSlider) * 10);
+    std::snprintf(text, sizeof text, "%dms", SliderPos(kHoldSlider) * kHoldStepMs);
     label->SetTitle(std::wstring(text, text + std::char_traits<char>::length(text)));
 }
 

@@ -74,6 +74,12 @@ public:
     bool IsNew() const { return newFlag_ == 1; }
 
 private:
+    // The MT hold slider counts steps of 10 ms (1..100, 20 at first).
+    static constexpr int kHoldStepMs = 10;
+    static constexpr int kHoldDefaultSteps = 20;
+    static constexpr int kHoldMinimumSteps = 1;
+    static constexpr int kHoldMaximumSteps = 100;
+
     void CreateHeader(const RECT& client);
     void CreateDksPage(const RECT& client);
     void CreateRsPage(const RECT& client);

@@ -27,9 +27,6 @@ constexpr MUI::ARGB kInk = 0xff585858;
 constexpr MUI::ARGB kBarColor = 0xff727272;
 constexpr const wchar_t* kRegular = L"SourceHanSansCN-Regular";
 constexpr const wchar_t* kBold = L"SourceHanSansCN-Bold";
-constexpr int kHoldDefault = 20;
-constexpr int kHoldMinimum = 1;
-constexpr int kHoldMaximum = 100;
 // Explanations on the MT and TGL pages.
 constexpr int kHelpSize = 12;
 
@@ -158,8 +155,8 @@ void CustomKeyDKSDlg::CreateDksPage(const RECT& client)
             CreateControl(L"CImageButton", kHoldReset, RECT{110, 198, 130, 218}));
         reset->SetImage(L"img_btn_reset.png", 4);
         reset->SetTooltip(services_.text(707));
-        Slider(kHoldSlider, kHoldLabel, RECT{5, 225, 180, 245}, kHoldMinimum, kHoldMaximum,
-               kHoldDefault, false);
+        Slider(kHoldSlider, kHoldLabel, RECT{5, 225, 180, 245}, kHoldMinimumSteps,
+               kHoldMaximumSteps, kHoldDefaultSteps, false);
         OnMtHoldSlider();
         Text(kHoldText2, 708, RECT{5, 252, 365, 284}, kHelpSize)->SetMultiLine(true);
         Text(kHoldText3, 709, RECT{5, 284, 365, 316}, kHelpSize)->SetMultiLine(true);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "keys/AdvKeyEditorIds.h"
+#include "keys/AdvKeyEditorMessages.h"
 #include "keys/CustomKeyDKSDlg.h"
 #include "platform/mui/CRadioButton.h"
 #include "platform/mui/CSwitchButton.h"
@@ -16,7 +17,6 @@ namespace {
 
 using namespace AdvKeyEditorId;
 
-constexpr UINT kSavedMessage = 0x72D;
 constexpr int kSaveFailedText = 1101;
 constexpr int kSaveFailedCaption = 1102;
 constexpr int kModeMask = 0x30;
@@ -100,7 +100,7 @@ void CustomKeyDKSDlg::LoadValues()
             mt->SetItem(0, key.key1_name, key.key1_value, 0);
             if (type_ == kTypeMt) {
                 mt->SetItem(1, key.key2_name, key.key2_value, 0);
-                SetSlider(kHoldSlider, 0, key.reserved / 10);
+                SetSlider(kHoldSlider, 0, key.reserved / kHoldStepMs);
                 if (auto* label = GetControlAs<MUI::MText>(kHoldLabel)) {
                     char text[32];
                     std::snprintf(text, sizeof text, "%dms", key.reserved);
@@ -187,7 +187,7 @@ int CustomKeyDKSDlg::SaveAdvKey()
             if (type_ == kTypeMt) {
                 key.key2_value = cells[1].value;
                 key.key2_name = cells[1].caption;
-                key.reserved = SliderPos(kHoldSlider) * 10;
+                key.reserved = SliderPos(kHoldSlider) * kHoldStepMs;
             }
             break;
         }
@@ -217,7 +217,7 @@ int CustomKeyDKSDlg::SaveAdvKey()
                              services_.text(kSaveFailedCaption));
         return 0;
     }
-    PostToOwner(kSavedMessage, macroId_);
+    PostToOwner(WM_ADVKEY_SAVED, macroId_);
     closing_ = true;
     ShowWindow(SW_HIDE);
     return 1;

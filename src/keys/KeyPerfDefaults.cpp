@@ -4,8 +4,8 @@ namespace {
 
 constexpr int kSwitchType = 3;
 constexpr int kRapidTrigger = 1;
-constexpr int kActuation = 75;
-constexpr int kRapidTriggerDistance = 5;
+constexpr int kActuation = 75;            // slider steps
+constexpr int kRapidTriggerDistance = 5;  // slider steps
 
 }  // namespace
 

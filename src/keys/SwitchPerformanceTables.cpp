@@ -8,7 +8,8 @@ namespace {
 constexpr std::array<int, 24> kSwitchTravelTable = {400, 330, 330, 400, 400, 330, 330, 330,
                                                     340, 400, 330, 330, 330, 330, 340, 330,
                                                     330, 330, 330, 400, 330, 330, 330, 330};
-constexpr int kDefaultTravel = 400;
+constexpr int kDefaultTravel = 400;  // 0.01 mm
+// Dead zones in slider steps.
 constexpr std::array<int, 5> kDeadZoneDefaultTable = {12, 12, 12, 12, 12};
 constexpr int kDeadZoneBeyondTable = 12;
 

@@ -6,8 +6,8 @@
 
 // Full travel in 0.01 mm of a switch type (0..23); 400 for a type outside the table.
 int SwitchTravel(int switchType);
-// The default dead zone of a switch type; the table holds types 0..4, and any other type
-// (two models offer a sixth) gets the same 12.
+// The default dead zone of a switch type, in slider steps; the table holds types 0..4, and any
+// other type (two models offer a sixth) gets the same 12.
 int DeadZoneDefault(int switchType);
 // The precision of a keyboard model.
 MUI::PRECISION SwitchPrecisionOf(int modelId);
@@ -20,10 +20,10 @@ enum PerfPreset : int {
 };
 
 struct PerfPresetValues {
-    int mode;
-    int actuation;
-    int press;
-    int release;
+    int mode;       // rapid-trigger mode
+    int actuation;  // slider steps
+    int press;      // slider steps
+    int release;    // slider steps
 };
 
 // False for an id that is not a preset.

@@ -25,13 +25,14 @@ enum MacroHookMode : int {
     MACRO_HOOK_CAPTURE = 2,
 };
 
-inline constexpr int kMacroDefaultDelay = 10;
+// Step delays are in milliseconds.
+inline constexpr int kMacroDefaultDelay = 10;  // ms
 inline constexpr int kMacroMinPlayTimes = 1;
 inline constexpr int kMacroMaxPlayTimes = 99;
 // A step's delay travels in a 16-bit field.
-inline constexpr int kMacroMaxDelay = 0xFFFF;
+inline constexpr int kMacroMaxDelay = 0xFFFF;  // ms
 // The pause a recorded step keeps at most.
-inline constexpr int kMacroMaxRecordedDelay = 31000;
+inline constexpr int kMacroMaxRecordedDelay = 31000;  // ms
 
 // True for the types a stored step may have.
 bool IsMacroStepType(int type);

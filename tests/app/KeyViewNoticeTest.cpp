@@ -49,7 +49,7 @@ protected:
 TEST_F(KeyViewNoticeTest, PresetChooserShowsTheFirstPresetFromTheStart)
 {
     Build();
-    auto* presets = ControlAs<MUI::MComboBox>(90);
+    auto* presets = ControlAs<MUI::MComboBox>(KeyPageId::kPresetCombo);
     ASSERT_NE(presets, nullptr);
     EXPECT_EQ(presets->GetCurData(), 202);
     EXPECT_EQ(presets->GetTitle(), L"E225");
@@ -93,7 +93,7 @@ TEST_F(KeyViewNoticeTest, MissingKeyboardPictureIsNamedUnderTheKeys)
 TEST_F(KeyViewNoticeTest, ModelLayoutSetsTheBrightnessRangeAndThePicturesUnderTheKeys)
 {
     KeyboardDlg& dlg = Build();
-    auto* brightness = ControlAs<MUI::MSlider>(154);
+    auto* brightness = ControlAs<MUI::MSlider>(LightPageId::kBrightness);
     ASSERT_NE(brightness, nullptr);
     EXPECT_EQ(brightness->GetRangeMax(), 100);
     LoadLayout(dlg,
@@ -104,11 +104,11 @@ TEST_F(KeyViewNoticeTest, ModelLayoutSetsTheBrightnessRangeAndThePicturesUnderTh
                "rect_left=\"0\" rect_top=\"0\" rect_width=\"40\" rect_height=\"40\" "
                "row_col=\"0-0\"/></KeyItems></Keyboard></device.info>");
     // The settings page names the model.
-    EXPECT_EQ(Control(334)->GetTitle(), L"KeyViewNoticeTest");
+    EXPECT_EQ(Control(MainId::kSetDeviceName)->GetTitle(), L"KeyViewNoticeTest");
     EXPECT_EQ(brightness->GetRangeMin(), 0);
     EXPECT_EQ(brightness->GetRangeMax(), 4);
     // The speed keeps its five levels whatever the file says.
-    auto* speed = ControlAs<MUI::MSlider>(156);
+    auto* speed = ControlAs<MUI::MSlider>(LightPageId::kSpeed);
     ASSERT_NE(speed, nullptr);
     EXPECT_EQ(speed->GetRangeMax(), 4);
     for (const unsigned id : {83u, 105u, 139u, 273u}) {
@@ -118,7 +118,8 @@ TEST_F(KeyViewNoticeTest, ModelLayoutSetsTheBrightnessRangeAndThePicturesUnderTh
         EXPECT_EQ(picture->GetImage(), L"keyboard/keyboardctrl_bg1.png");
         EXPECT_EQ(picture->GetRect(), (RECT{350, 190, 1420, 540}));
     }
-    EXPECT_EQ(ControlAs<MUI::MPicture>(218)->GetImage(), L"keyboard/keyboardctrl_bg.png");
+    EXPECT_EQ(ControlAs<MUI::MPicture>(MacroPageId::kKeyboardPicture)->GetImage(),
+              L"keyboard/keyboardctrl_bg.png");
     for (MUI::KeyboardCtrl* view : dlg.KeyViews()) {
         EXPECT_EQ(view->GetModelId(), 101);
         // The views themselves keep the page layout's rectangle.

@@ -144,13 +144,13 @@ TEST_F(KeyboardDlgInitUITest, ConstructionCreatesEveryControlWithItsClassKindAnd
                                                  57, 58, 59, 60, 61, 62, 63, 56, 55, 68};
     EXPECT_EQ(frameOrder, expectedOrder);
     // The pointers the window keeps are the controls of those ids.
-    EXPECT_EQ(dlg.ui.closeButton, dlg.GetControl(35));
-    EXPECT_EQ(dlg.ui.tabCtrl, dlg.GetControl(55));
-    EXPECT_EQ(dlg.ui.homePage, dlg.GetControl(63));
-    EXPECT_EQ(dlg.ui.statusTitle, dlg.GetControl(69));
-    EXPECT_EQ(dlg.ui.noConnectPictures[2], dlg.GetControl(67));
-    EXPECT_EQ(dlg.ui.settings.languageCombo, dlg.GetControl(360));
-    EXPECT_EQ(dlg.ui.settings.exitProgram, dlg.GetControl(370));
+    EXPECT_EQ(dlg.ui.closeButton, dlg.GetControl(MainId::kCloseButton));
+    EXPECT_EQ(dlg.ui.tabCtrl, dlg.GetControl(MainId::kTabCtrl));
+    EXPECT_EQ(dlg.ui.homePage, dlg.GetControl(MainId::kHomePage));
+    EXPECT_EQ(dlg.ui.statusTitle, dlg.GetControl(MainId::kStatusText));
+    EXPECT_EQ(dlg.ui.noConnectPictures[2], dlg.GetControl(MainId::kNoConnectPicture2));
+    EXPECT_EQ(dlg.ui.settings.languageCombo, dlg.GetControl(MainId::kSetLanguageCombo));
+    EXPECT_EQ(dlg.ui.settings.exitProgram, dlg.GetControl(MainId::kSetExitProgram));
 }
 
 TEST_F(KeyboardDlgInitUITest, ControlsStartWithTheirVisibilityAndEnabledState)
@@ -173,12 +173,14 @@ TEST_F(KeyboardDlgInitUITest, ControlsStartWithTheirVisibilityAndEnabledState)
         EXPECT_EQ(Control(state.id)->IsVisible(), state.visible);
         EXPECT_EQ(Control(state.id)->IsEnabled(), state.enabled);
     }
-    EXPECT_EQ(Control(30)->GetImage(), L"main_bkg.png");
-    EXPECT_EQ(Control(35)->GetImage(), L"btn_close.png");
-    EXPECT_EQ(Control(35)->GetImageStates(), 4);
-    EXPECT_EQ(Control(364)->GetImageStates(), 8);
-    EXPECT_EQ(ControlAs<MUI::CRadioButton>(369)->GetGroup(), L"IDC_SET_STC_EXITMODE");
-    EXPECT_EQ(ControlAs<MUI::CRadioButton>(370)->GetGroup(), L"IDC_SET_STC_EXITMODE");
+    EXPECT_EQ(Control(MainId::kBackground)->GetImage(), L"main_bkg.png");
+    EXPECT_EQ(Control(MainId::kCloseButton)->GetImage(), L"btn_close.png");
+    EXPECT_EQ(Control(MainId::kCloseButton)->GetImageStates(), 4);
+    EXPECT_EQ(Control(MainId::kSetAutorunCheck)->GetImageStates(), 8);
+    EXPECT_EQ(ControlAs<MUI::CRadioButton>(MainId::kSetExitToTray)->GetGroup(),
+              L"IDC_SET_STC_EXITMODE");
+    EXPECT_EQ(ControlAs<MUI::CRadioButton>(MainId::kSetExitProgram)->GetGroup(),
+              L"IDC_SET_STC_EXITMODE");
 }
 
 TEST_F(KeyboardDlgInitUITest, ComboboxesHoldTheirItemsWithTheFirstSelected)
@@ -216,7 +218,7 @@ TEST_F(KeyboardDlgInitUITest, ComboboxesHoldTheirItemsWithTheFirstSelected)
 TEST_F(KeyboardDlgInitUITest, TabControlHoldsSixPagesInOrderAndShowsTheSelectedContainer)
 {
     Build();
-    auto* tabs = ControlAs<MUI::MTabCtrl>(55);
+    auto* tabs = ControlAs<MUI::MTabCtrl>(MainId::kTabCtrl);
     struct Tab {
         int page;
         const wchar_t* caption;
@@ -256,8 +258,8 @@ TEST_F(KeyboardDlgInitUITest, ExitModeRadioFollowsTheRegistryValue)
             SetRegString(L"exit_mode", c.value);
         }
         Build();
-        EXPECT_EQ(ControlAs<MUI::CRadioButton>(369)->GetCheck(), c.toTray);
-        EXPECT_EQ(ControlAs<MUI::CRadioButton>(370)->GetCheck(), !c.toTray);
+        EXPECT_EQ(ControlAs<MUI::CRadioButton>(MainId::kSetExitToTray)->GetCheck(), c.toTray);
+        EXPECT_EQ(ControlAs<MUI::CRadioButton>(MainId::kSetExitProgram)->GetCheck(), !c.toTray);
     }
 }
 
@@ -286,9 +288,10 @@ TEST_F(KeyboardDlgInitUITest, AutostartBoxesFollowTheAutostartEntry)
             ASSERT_TRUE(os::WriteAutostart(device, c.command));
         }
         Build();
-        EXPECT_EQ(ControlAs<MUI::CCheckButton>(364)->GetCheck(), c.autorun);
-        EXPECT_EQ(ControlAs<MUI::CCheckButton>(365)->GetCheck(), c.minimizeChecked);
-        EXPECT_EQ(Control(365)->IsEnabled(), c.minimizeEnabled);
+        EXPECT_EQ(ControlAs<MUI::CCheckButton>(MainId::kSetAutorunCheck)->GetCheck(), c.autorun);
+        EXPECT_EQ(ControlAs<MUI::CCheckButton>(MainId::kSetAutorunMinimize)->GetCheck(),
+                  c.minimizeChecked);
+        EXPECT_EQ(Control(MainId::kSetAutorunMinimize)->IsEnabled(), c.minimizeEnabled);
     }
 }
 
@@ -298,7 +301,7 @@ TEST_F(KeyboardDlgInitUITest, LanguageComboShowsEnglishForAnyLanguage)
         SCOPED_TRACE(language);
         CurrentLanguageId = language;
         Build();
-        auto* combo = ControlAs<MUI::MComboBox>(360);
+        auto* combo = ControlAs<MUI::MComboBox>(MainId::kSetLanguageCombo);
         EXPECT_EQ(combo->GetCurData(), 1033);
         EXPECT_EQ(combo->GetTitle(), L"English");
     }
@@ -318,9 +321,9 @@ TEST_F(KeyboardDlgInitUITest, ResetUiDefaultsRestoresExitModeAndTheColourEdits)
     }
     dlg.ResetUiDefaults();
     EXPECT_EQ(os::RegReadString(DeviceRegistryKey(), L"exit_mode"), L"0");
-    EXPECT_EQ(Control(171)->GetTitle(), L"255");
-    EXPECT_EQ(Control(172)->GetTitle(), L"0");
-    EXPECT_EQ(Control(173)->GetTitle(), L"0");
+    EXPECT_EQ(Control(LightPageId::kRedEdit)->GetTitle(), L"255");
+    EXPECT_EQ(Control(LightPageId::kGreenEdit)->GetTitle(), L"0");
+    EXPECT_EQ(Control(LightPageId::kBlueEdit)->GetTitle(), L"0");
 }
 
 }  // namespace

@@ -414,11 +414,11 @@ TEST_F(KeyboardDlgLayoutTest, ControlsNoRowPlacesKeepTheirEmptyRectangle)
 TEST_F(KeyboardDlgLayoutTest, AtTheCreationSizeTheFrameAndPanelLieWhereExpected)
 {
     Build();
-    EXPECT_EQ(Control(35)->GetRect(), (RECT{1550, 10, 1582, 40}));
-    EXPECT_EQ(Control(37)->GetRect(), (RECT{1500, 10, 1532, 40}));
-    EXPECT_EQ(Control(57)->GetRect(), (RECT{0, 120, 1595, 970}));
-    EXPECT_EQ(Control(65)->GetRect(), (RECT{650, 406, 928, 564}));
-    EXPECT_EQ(Control(69)->GetRect(), (RECT{500, 566, 1100, 626}));
+    EXPECT_EQ(Control(MainId::kCloseButton)->GetRect(), (RECT{1550, 10, 1582, 40}));
+    EXPECT_EQ(Control(MainId::kMinimizeButton)->GetRect(), (RECT{1500, 10, 1532, 40}));
+    EXPECT_EQ(Control(MainId::kKeysPage)->GetRect(), (RECT{0, 120, 1595, 970}));
+    EXPECT_EQ(Control(MainId::kNoConnectPicture)->GetRect(), (RECT{650, 406, 928, 564}));
+    EXPECT_EQ(Control(MainId::kStatusText)->GetRect(), (RECT{500, 566, 1100, 626}));
 }
 
 TEST_F(KeyboardDlgLayoutTest, NarrowClientPutsThePanelLeftOfTheClientArea)
@@ -426,8 +426,8 @@ TEST_F(KeyboardDlgLayoutTest, NarrowClientPutsThePanelLeftOfTheClientArea)
     KeyboardDlg& dlg = Build();
     dlg.UISize(RECT{0, 0, 251, 100});
     // (251 - 300) / 2 and (100 - 158) / 2 truncate toward zero.
-    EXPECT_EQ(Control(66)->GetRect(), (RECT{-24, -29, 254, 129}));
-    EXPECT_EQ(Control(69)->GetRect(), (RECT{-174, 131, 426, 191}));
+    EXPECT_EQ(Control(MainId::kNoConnectPicture1)->GetRect(), (RECT{-24, -29, 254, 129}));
+    EXPECT_EQ(Control(MainId::kStatusText)->GetRect(), (RECT{-174, 131, 426, 191}));
 }
 
 TEST_F(KeyboardDlgLayoutTest, SizingBeforeConstructionDoesNothing)

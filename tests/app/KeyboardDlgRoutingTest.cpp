@@ -15,8 +15,8 @@ namespace {
 using namespace std::chrono_literals;
 using apptest::MainWindowTest;
 
-constexpr unsigned kCloseButton = 35;
-constexpr unsigned kTabControl = 55;
+constexpr unsigned kCloseButton = MainId::kCloseButton;
+constexpr unsigned kTabControl = MainId::kTabCtrl;
 // Tab indexes in the tab order 1, 7, 2, 3, 4, 6.
 constexpr int kKeysTab = 0;
 constexpr int kPerformanceTab = 1;
@@ -102,8 +102,11 @@ TEST_F(KeyboardDlgRoutingTest, ControlsOfPagesNotBuiltAndOtherCodesAnswerZero)
         int answer;
     };
     const Case cases[] = {
-        {104, MUI::kNotifyClick, 0}, {357, 7, 0}, {999, MUI::kNotifyClick, 0}, {35, 7, 0},
-        {38, MUI::kNotifyClick, 1},
+        {AdvKeyPageId::kKeyboard, MUI::kNotifyClick, 0},
+        {MainId::kSetFactoryReset, 7, 0},
+        {999, MUI::kNotifyClick, 0},
+        {MainId::kCloseButton, 7, 0},
+        {MainId::kStoreLink, MUI::kNotifyClick, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(dlg->OnMessage(c.id, c.code, 0), c.answer) << c.id << " " << c.code;

@@ -21,18 +21,29 @@ struct Text {
 
 // A sample of every kind of text of the frame and the settings page.
 const Text kTexts[] = {
-    {32, Text::kCaption, 0, L"EC1", L"ZC1"},      {35, Text::kTooltip, 0, L"E16", L"Z16"},
-    {36, Text::kTooltip, 0, L"E2", L"Z2"},        {37, Text::kTooltip, 0, L"E3", L"Z3"},
-    {42, Text::kTooltip, 0, L"E60", L"Z60"},      {44, Text::kTooltip, 0, L"E62", L"Z62"},
-    {45, Text::kCaption, 0, L"E63", L"Z63"},      {46, Text::kTooltip, 0, L"E64", L"Z64"},
-    {50, Text::kItem, 2, L"E72", L"Z72"},         {52, Text::kItem, 3, L"E83", L"Z83"},
-    {54, Text::kItem, 1, L"E86", L"Z86"},         {69, Text::kCaption, 0, L"E820", L"Z820"},
-    {332, Text::kCaption, 0, L"E56", L"Z56"},     {340, Text::kCaption, 0, L"E590", L"Z590"},
-    {343, Text::kCaption, 0, L"E1000", L"Z1000"}, {344, Text::kCaption, 0, L"E1001", L"Z1001"},
-    {357, Text::kCaption, 0, L"E560", L"Z560"},   {362, Text::kItem, 0, L"E580", L"Z580"},
-    {365, Text::kCaption, 0, L"E566", L"Z566"},   {369, Text::kCaption, 0, L"E568", L"Z568"},
-    {387, Text::kCaption, 0, L"E579", L"Z579"},   {390, Text::kCaption, 0, L"E582", L"Z582"},
-    {394, Text::kCaption, 0, L"EC2", L"ZC2"},
+    {MainId::kCaptionText, Text::kCaption, 0, L"EC1", L"ZC1"},
+    {MainId::kCloseButton, Text::kTooltip, 0, L"E16", L"Z16"},
+    {MainId::kMaximizeButton, Text::kTooltip, 0, L"E2", L"Z2"},
+    {MainId::kMinimizeButton, Text::kTooltip, 0, L"E3", L"Z3"},
+    {MainId::kWebsiteButton, Text::kTooltip, 0, L"E60", L"Z60"},
+    {MainId::kForumButton, Text::kTooltip, 0, L"E62", L"Z62"},
+    {MainId::kSoftwareUpgrade, Text::kCaption, 0, L"E63", L"Z63"},
+    {MainId::kFirmwareUpgrade, Text::kTooltip, 0, L"E64", L"Z64"},
+    {MainId::kTickRateCombo, Text::kItem, 2, L"E72", L"Z72"},
+    {MainId::kReportRateCombo, Text::kItem, 3, L"E83", L"Z83"},
+    {MainId::kTachyonModeCombo, Text::kItem, 1, L"E86", L"Z86"},
+    {MainId::kStatusText, Text::kCaption, 0, L"E820", L"Z820"},
+    {MainId::kSetHeading, Text::kCaption, 0, L"E56", L"Z56"},
+    {MainId::kSetFirmwareHint, Text::kCaption, 0, L"E590", L"Z590"},
+    {MainId::kSetCheckSoftware, Text::kCaption, 0, L"E1000", L"Z1000"},
+    {MainId::kSetCheckFirmware, Text::kCaption, 0, L"E1001", L"Z1001"},
+    {MainId::kSetFactoryReset, Text::kCaption, 0, L"E560", L"Z560"},
+    {MainId::kSetThemeCombo, Text::kItem, 0, L"E580", L"Z580"},
+    {MainId::kSetAutorunMinimize, Text::kCaption, 0, L"E566", L"Z566"},
+    {MainId::kSetExitToTray, Text::kCaption, 0, L"E568", L"Z568"},
+    {MainId::kSetFeedbackLink, Text::kCaption, 0, L"E579", L"Z579"},
+    {MainId::kSetCopyright, Text::kCaption, 0, L"E582", L"Z582"},
+    {MainId::kSetCaptionText, Text::kCaption, 0, L"EC2", L"ZC2"},
 };
 
 std::wstring Read(MUI::MControl* control, const Text& text)
@@ -56,10 +67,10 @@ TEST_F(KeyboardDlgTextsTest, LanguageChangeRelabelsFrameTabsAndSettingsPage)
         EXPECT_EQ(Read(Control(text.id), text), text.english);
     }
     // Fixed texts are not language texts; the model's name waits for a keyboard.
-    EXPECT_EQ(Control(334)->GetTitle(), L"");
-    EXPECT_EQ(Control(336)->GetTitle(), L"V1.0.0.2 (2025-11-25)");
+    EXPECT_EQ(Control(MainId::kSetDeviceName)->GetTitle(), L"");
+    EXPECT_EQ(Control(MainId::kSetSoftwareVersion)->GetTitle(), L"V1.0.0.2 (2025-11-25)");
 
-    auto* tabs = ControlAs<MUI::MTabCtrl>(55);
+    auto* tabs = ControlAs<MUI::MTabCtrl>(MainId::kTabCtrl);
     tabs->InsertItem(99, L"own caption", L"", nullptr);
     tabs->SetCurSel(3);
 
@@ -76,27 +87,29 @@ TEST_F(KeyboardDlgTextsTest, LanguageChangeRelabelsFrameTabsAndSettingsPage)
     EXPECT_EQ(tabs->GetItemCaption(6), L"own caption");
     // Re-labelling keeps selections and state.
     EXPECT_EQ(tabs->GetCurSel(), 3);
-    EXPECT_EQ(ControlAs<MUI::MComboBox>(52)->GetTitle(), L"Z80");
-    EXPECT_EQ(Control(334)->GetTitle(), L"");
+    EXPECT_EQ(ControlAs<MUI::MComboBox>(MainId::kReportRateCombo)->GetTitle(), L"Z80");
+    EXPECT_EQ(Control(MainId::kSetDeviceName)->GetTitle(), L"");
 }
 
 TEST_F(KeyboardDlgTextsTest, KeyPaletteNamesItsDisableKeyAndMediaTilesInTheLanguage)
 {
     KeyboardDlg& dlg = Build();
     const auto disableName = [this] {
-        for (const auto& item : ControlAs<MUI::KeyFuncControl>(98)->GetItems())
+        for (const auto& item :
+             ControlAs<MUI::KeyFuncControl>(KeyPageId::kKeyFunctions)->GetItems())
             if (item.values[1] == MUI::KeyFuncControl::kDisableUsage) return item.name;
         return std::wstring(L"(none)");
     };
     EXPECT_EQ(disableName(), L"E860");
     // The media tab is open while the language changes: its tiles follow at once.
-    ControlAs<MUI::KeyTypeTab>(97)->SetCurTab(1);
+    ControlAs<MUI::KeyTypeTab>(KeyPageId::kTypeTab)->SetCurTab(1);
     dlg.BuildKeyValuePalette(1);
-    EXPECT_EQ(ControlAs<MUI::KeyValueList2>(99)->GetItems().at(0).caption, L"E840");
+    EXPECT_EQ(ControlAs<MUI::KeyValueList2>(KeyPageId::kKeyValues)->GetItems().at(0).caption,
+              L"E840");
     CurrentLanguageId = 2052;
     dlg.ApplyLanguageTexts();
     EXPECT_EQ(disableName(), L"Z860");
-    const auto tiles = ControlAs<MUI::KeyValueList2>(99)->GetItems();
+    const auto tiles = ControlAs<MUI::KeyValueList2>(KeyPageId::kKeyValues)->GetItems();
     ASSERT_EQ(tiles.size(), 20u);
     EXPECT_EQ(tiles[0].caption, L"Z840");
     EXPECT_EQ(tiles[19].caption, L"Z859");
@@ -111,7 +124,7 @@ TEST_F(KeyboardDlgTextsTest, CloseTooltipSaysExitOnlyWhenExitModeIsTwo)
         SCOPED_TRACE(mode);
         SetRegString(L"exit_mode", mode);
         dlg.ApplyLanguageTexts();
-        EXPECT_EQ(Control(35)->GetTooltip(), tooltip);
+        EXPECT_EQ(Control(MainId::kCloseButton)->GetTooltip(), tooltip);
     }
 }
 
@@ -121,10 +134,11 @@ TEST_F(KeyboardDlgTextsTest, MissingLanguageFileGivesTheBuiltInEnglishTexts)
     KeyboardDlg& dlg = Build();
     CurrentLanguageId = 1041;
     dlg.ApplyLanguageTexts();
-    EXPECT_EQ(Control(69)->GetTitle(), L"No keyboard detected. Please connect your keyboard.");
-    EXPECT_EQ(ControlAs<MUI::MTabCtrl>(55)->GetItemCaption(0), L"Keymap");
-    EXPECT_EQ(ControlAs<MUI::MComboBox>(50)->GetItemCount(), 3);
-    EXPECT_EQ(ControlAs<MUI::MComboBox>(50)->GetItemData(2), 2);
+    EXPECT_EQ(Control(MainId::kStatusText)->GetTitle(),
+              L"No keyboard detected. Please connect your keyboard.");
+    EXPECT_EQ(ControlAs<MUI::MTabCtrl>(MainId::kTabCtrl)->GetItemCaption(0), L"Keymap");
+    EXPECT_EQ(ControlAs<MUI::MComboBox>(MainId::kTickRateCombo)->GetItemCount(), 3);
+    EXPECT_EQ(ControlAs<MUI::MComboBox>(MainId::kTickRateCombo)->GetItemData(2), 2);
 }
 
 }  // namespace

@@ -211,7 +211,7 @@ TEST_F(LostAnswersAndWritesTest, EditsMadeWhileAnotherProcessLocksTheDatabaseAre
          [this] {
              dlg->perfPage.keyboard->ResetAllItemCheck(true);
              dlg->perfPage.presetCombo->SelectData(202);
-             dlg->OnMessage(280, MUI::kNotifyClick, 0);
+             dlg->OnMessage(PerfPageId::kPresetCombo, MUI::kNotifyClick, 0);
          },
          [this] {
              std::wstring value;

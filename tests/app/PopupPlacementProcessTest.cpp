@@ -20,8 +20,16 @@
 #include <string>
 #include <vector>
 
+#include "app/CUIMessageBox.h"
 #include "app/ChildProgram.h"
+#include "app/MainWindowControls.h"
 #include "app/ProgramStates.h"
+#include "app/advanced_keys/AdvKeyPageControls.h"
+#include "app/keys/KeyPageControls.h"
+#include "app/lighting/LightPageControls.h"
+#include "app/macros/MacroPageControls.h"
+#include "app/performance/PerfPageControls.h"
+#include "keys/AdvKeyEditorIds.h"
 #include "platform/os/SingleInstance.h"
 
 namespace {
@@ -36,31 +44,33 @@ constexpr int kDesignWidth = 1600;
 constexpr int kDesignHeight = 970;
 
 // Pages by their tab, and the profile menu button of each page that has one.
-constexpr unsigned kTabs = 55;
+constexpr unsigned kTabs = MainId::kTabCtrl;
 constexpr struct {
     int page;
     unsigned profileMenu;  // 0: none
-} kPages[] = {{1, 88}, {7, 278}, {2, 108}, {3, 221}, {4, 142}, {6, 0}};
+} kPages[] = {{1, KeyPageId::kProfileMenu},    {7, PerfPageId::kProfileMenu},
+              {2, AdvKeyPageId::kProfileMenu}, {3, MacroPageId::kProfileMenu},
+              {4, LightPageId::kProfileMenu},  {6, 0}};
 constexpr int kAdvancedKeyPage = 2;
 constexpr int kMacroPage = 3;
 constexpr int kSettingsPage = 6;
 // The advanced-key page: the six type buttons and the key view.
-constexpr unsigned kFirstTypeButton = 123;
-constexpr unsigned kLastTypeButton = 128;
-constexpr unsigned kAdvancedKeyView = 104;
+constexpr unsigned kFirstTypeButton = AdvKeyPageId::kFirstTypeButton;
+constexpr unsigned kLastTypeButton = AdvKeyPageId::kLastTypeButton;
+constexpr unsigned kAdvancedKeyView = AdvKeyPageId::kKeyboard;
 constexpr int kKeyA = 0x04;
 // The editor: its next step, its explanations, its reset button, and the message box's button.
 constexpr const char* kEditor = "CustomKeyDKSDlg";
-constexpr unsigned kEditorNext = 36;
-constexpr unsigned kEditorTips = 40;
-constexpr unsigned kEditorReset = 37;
+constexpr unsigned kEditorNext = AdvKeyEditorId::kNext;
+constexpr unsigned kEditorTips = AdvKeyEditorId::kTips;
+constexpr unsigned kEditorReset = AdvKeyEditorId::kCancel;
 // The DKS grid and its first travel point, whose click opens the stroke picker.
-constexpr unsigned kEditorGrid = 42;
+constexpr unsigned kEditorGrid = AdvKeyEditorId::kDks;
 constexpr int kFirstTravelPoint = 4;
-constexpr unsigned kMessageBoxButton = 33;
+constexpr unsigned kMessageBoxButton = kMessageBoxFirstButtonId;
 // The macro list and the settings page's key tester button.
-constexpr unsigned kMacroList = 226;
-constexpr unsigned kKeyTester = 385;
+constexpr unsigned kMacroList = MacroPageId::kMacroList;
+constexpr unsigned kKeyTester = MainId::kSetKeyTestButton;
 
 struct Screen {
     int width, height;

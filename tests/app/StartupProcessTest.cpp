@@ -19,6 +19,8 @@
 
 #include "app/AppTestSupport.h"
 #include "app/ChildProgram.h"
+#include "app/ControlCommands.h"
+#include "app/MainWindowControls.h"
 #include "platform/os/Autostart.h"
 #include "platform/os/Registry.h"
 #include "platform/os/SingleInstance.h"
@@ -29,6 +31,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
+
+using apptest::ClickMain;
 
 // Generous: a sanitized Qt program may start slowly on a loaded machine.
 constexpr auto kStartTimeout = 60s;
@@ -318,7 +322,8 @@ TEST_F(StartupProcessTest, InstalledProgramHasItsDesktopFilesAndItsAutostartRuns
                                  "ASAN_OPTIONS=detect_leaks=0", "QT_QPA_PLATFORM=offscreen",
                                  "XDG_CONFIG_HOME=" + config.string()});
     ASSERT_TRUE(child->WaitForLine("listening", kStartTimeout));
-    ASSERT_TRUE(os::SendInstanceCommand(L"Tolvenic", "click main 364"));  // start with the system
+    ASSERT_TRUE(os::SendInstanceCommand(
+        L"Tolvenic", ClickMain(MainId::kSetAutorunCheck)));  // start with the system
 
     const fs::path entry = config / "autostart" / "Tolvenic.desktop";
     const auto end = std::chrono::steady_clock::now() + kStartTimeout;

@@ -33,6 +33,7 @@
 #include "app/MainWindowTestSupport.h"
 #include "app/advanced_keys/AdvKeyPageControls.h"
 #include "app/performance/PerfPageControls.h"
+#include "app/profiles/ProfileControls.h"
 #include "device/AdvancedKeyTables.h"
 #include "device/DeviceKeyPerf.h"
 #include "device/DeviceManager.h"
@@ -75,9 +76,10 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kLayers = 8;
-constexpr int kMenuAdd = 101;
-constexpr int kMenuDelete = 102;
-constexpr unsigned kRapidSnapButton = 126;
+using ProfileControlId::kMenuAdd;
+using ProfileControlId::kMenuDelete;
+// The advanced-key page's RS type button.
+constexpr unsigned kRapidSnapButton = AdvKeyPageId::kFirstTypeButton + 3;
 // The keyboard's own profiles, which the user switches among on the keyboard.
 constexpr int kDeviceProfiles = 4;
 // The live colour the keyboard shows on every key while the lighting page previews it: a
@@ -989,7 +991,7 @@ protected:
             bound += " " + std::to_string(key) + "/" + std::to_string(layer);
         }
         SelectKeyLayer(Pick(kLayers));
-        const int count = 1 + Pick(99);
+        const int count = 1 + Pick(KeyPageId::kKeyValues);
         const std::optional<int> steps =
             Pick(2) == 0 ? std::optional<int>(2 * Pick(6)) : std::nullopt;
         SaveMacro(id, count, steps);

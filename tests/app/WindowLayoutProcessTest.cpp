@@ -16,11 +16,22 @@
 #include <vector>
 
 #include "app/ChildProgram.h"
+#include "app/ControlCommands.h"
+#include "app/MainWindowControls.h"
 #include "app/ProgramProcessFixture.h"
 #include "app/ProgramStates.h"
+#include "app/advanced_keys/AdvKeyPageControls.h"
+#include "app/keys/KeyPageControls.h"
+#include "app/lighting/LightPageControls.h"
+#include "app/macros/MacroPageControls.h"
+#include "app/performance/PerfPageControls.h"
+#include "keys/AdvKeyEditorIds.h"
 #include "platform/os/SingleInstance.h"
 
 namespace {
+
+using apptest::ClickIn;
+using apptest::ClickMain;
 
 using namespace std::chrono_literals;
 
@@ -157,51 +168,51 @@ struct Step {
     std::vector<std::string> commands;
 };
 
-std::string Click(unsigned id, int target)
-{
-    return "click main " + std::to_string(id) + " " + std::to_string(target);
-}
-std::string Click(unsigned id) { return "click main " + std::to_string(id); }
-
 // The pages by the tab control's page ids, and the states within them, as a user goes through.
 std::vector<Step> Steps()
 {
-    constexpr unsigned kTabs = 55;
+    constexpr unsigned kTabs = MainId::kTabCtrl;
+    // The advanced-key page's RS type button.
+    constexpr unsigned kRapidSnapButton = AdvKeyPageId::kFirstTypeButton + 3;
     return {
-        {"key page", {Click(kTabs, 1)}},
-        {"key page, FN layer", {Click(95, 1)}},
-        {"key page, palette 1", {Click(95, 0), Click(97, 1)}},
-        {"key page, palette 2", {Click(97, 2)}},
-        {"key page, palette 3", {Click(97, 3)}},
-        {"key page, palette 4", {Click(97, 4)}},
-        {"key page, palette 5", {Click(97, 5)}},
-        {"key page, FN layer palette 5", {Click(95, 1)}},
-        {"key page, key functions", {Click(95, 0), Click(97, 0)}},
-        {"performance page", {Click(kTabs, 7)}},
-        {"performance page, rapid trigger", {Click(297)}},
-        {"performance page, separate distances", {Click(299)}},
-        {"performance page, continuous", {Click(320)}},
-        {"performance page, dead zones", {Click(293)}},
-        {"performance page, travel display", {Click(291)}},
-        {"advanced-key page", {Click(291), Click(kTabs, 2)}},
-        {"advanced-key page, FN layer", {Click(113, 1)}},
+        {"key page", {ClickMain(kTabs, 1)}},
+        {"key page, FN layer", {ClickMain(KeyPageId::kLayers, 1)}},
+        {"key page, palette 1",
+         {ClickMain(KeyPageId::kLayers, 0), ClickMain(KeyPageId::kTypeTab, 1)}},
+        {"key page, palette 2", {ClickMain(KeyPageId::kTypeTab, 2)}},
+        {"key page, palette 3", {ClickMain(KeyPageId::kTypeTab, 3)}},
+        {"key page, palette 4", {ClickMain(KeyPageId::kTypeTab, 4)}},
+        {"key page, palette 5", {ClickMain(KeyPageId::kTypeTab, 5)}},
+        {"key page, FN layer palette 5", {ClickMain(KeyPageId::kLayers, 1)}},
+        {"key page, key functions",
+         {ClickMain(KeyPageId::kLayers, 0), ClickMain(KeyPageId::kTypeTab, 0)}},
+        {"performance page", {ClickMain(kTabs, 7)}},
+        {"performance page, rapid trigger", {ClickMain(PerfPageId::kRapidTriggerSwitch)}},
+        {"performance page, separate distances", {ClickMain(PerfPageId::kSeparateSwitch)}},
+        {"performance page, continuous", {ClickMain(PerfPageId::kContinuousSwitch)}},
+        {"performance page, dead zones", {ClickMain(PerfPageId::kDeadZoneSwitch)}},
+        {"performance page, travel display", {ClickMain(PerfPageId::kDebugSwitch)}},
+        {"advanced-key page", {ClickMain(PerfPageId::kDebugSwitch), ClickMain(kTabs, 2)}},
+        {"advanced-key page, FN layer", {ClickMain(AdvKeyPageId::kLayers, 1)}},
         // A rapid-snap key of A and Q made as the user makes it (its type button, the two keys,
         // the editor's next and save): the list shows it.
         {"advanced-key page, list with a key",
-         {Click(113, 0), Click(126), Click(104, 4), Click(104, 20), "click CustomKeyDKSDlg 36",
-          "click CustomKeyDKSDlg 38"}},
-        {"macro page", {Click(113, 0), Click(kTabs, 3)}},
-        {"macro page, second macro", {Click(226, 1)}},
-        {"macro page, mouse event", {Click(230)}},
-        {"macro page, text event", {Click(231)}},
-        {"macro page, fixed delay", {Click(247)}},
-        {"lighting page", {Click(229), Click(kTabs, 4)}},
-        {"lighting page, music", {Click(151, 0)}},
-        {"lighting page, per-key colours", {Click(151, 1)}},
-        {"lighting page, mode 2", {Click(151, 2)}},
-        {"lighting page, mode 7", {Click(151, 7)}},
-        {"lighting page, last mode", {Click(151, 19)}},
-        {"settings page", {Click(kTabs, 6)}},
+         {ClickMain(AdvKeyPageId::kLayers, 0), ClickMain(kRapidSnapButton),
+          ClickMain(AdvKeyPageId::kKeyboard, 4), ClickMain(AdvKeyPageId::kKeyboard, 20),
+          ClickIn("CustomKeyDKSDlg", AdvKeyEditorId::kNext),
+          ClickIn("CustomKeyDKSDlg", AdvKeyEditorId::kSave)}},
+        {"macro page", {ClickMain(AdvKeyPageId::kLayers, 0), ClickMain(kTabs, 3)}},
+        {"macro page, second macro", {ClickMain(MacroPageId::kMacroList, 1)}},
+        {"macro page, mouse event", {ClickMain(MacroPageId::kMouseEventRadio)}},
+        {"macro page, text event", {ClickMain(MacroPageId::kTextEventRadio)}},
+        {"macro page, fixed delay", {ClickMain(MacroPageId::kDelayFixed)}},
+        {"lighting page", {ClickMain(MacroPageId::kKeyEventRadio), ClickMain(kTabs, 4)}},
+        {"lighting page, music", {ClickMain(LightPageId::kModeList, 0)}},
+        {"lighting page, per-key colours", {ClickMain(LightPageId::kModeList, 1)}},
+        {"lighting page, mode 2", {ClickMain(LightPageId::kModeList, 2)}},
+        {"lighting page, mode 7", {ClickMain(LightPageId::kModeList, 7)}},
+        {"lighting page, last mode", {ClickMain(LightPageId::kModeList, 19)}},
+        {"settings page", {ClickMain(kTabs, 6)}},
     };
 }
 

@@ -44,13 +44,6 @@ inline constexpr unsigned kTypeTab = 97;             // KeyTypeTab, palette tabs
 inline constexpr unsigned kKeyFunctions = 98;        // KeyFuncControl, palette tab 0
 inline constexpr unsigned kKeyValues = 99;           // KeyValueList2, palette tabs 1..5
 
-// The advanced-key page's layer selector, which shows the same layer.
-inline constexpr unsigned kAdvancedKeyLayers = 113;
-// The advanced-key page's profile combo box, whose profile the advanced tables are built from.
-inline constexpr unsigned kAdvancedKeyProfileCombo = 107;
-// The profile combo boxes of the other pages, which show the same profile.
-inline constexpr unsigned kOtherProfileCombos[] = {kAdvancedKeyProfileCombo, 277, 141, 220};
-
 }  // namespace KeyPageId
 
 struct KeyPageControls {

@@ -60,7 +60,7 @@ void KeyboardDlg::ShowKeyTravel(const KeyTravel& travel)
 void KeyboardDlg::ApplyProfileSwitch(const ProfileSwitch& change)
 {
     page.currentFnLayer = change.layer;
-    for (const unsigned id : {KeyPageId::kLayers, KeyPageId::kAdvancedKeyLayers}) {
+    for (const unsigned id : {KeyPageId::kLayers, AdvKeyPageId::kLayers}) {
         if (auto* layers = GetControlAs<MUI::KeyLayerCtrl>(id)) {
             layers->SetSelectKeyLayer(change.layer);
         }

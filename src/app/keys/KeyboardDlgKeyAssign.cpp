@@ -132,7 +132,7 @@ void KeyboardDlg::OnKeyLayerChanged(unsigned selectorId)
     if (source == nullptr) return;
     const int layer = source->GetSelectKeyLayerID();
     page.currentFnLayer = layer;
-    const unsigned other = selectorId == kLayers ? kAdvancedKeyLayers : kLayers;
+    const unsigned other = selectorId == kLayers ? AdvKeyPageId::kLayers : kLayers;
     if (auto* selector = GetControlAs<MUI::KeyLayerCtrl>(other)) selector->SetSelectKeyLayer(layer);
     RefreshKeyAssignView();
 }

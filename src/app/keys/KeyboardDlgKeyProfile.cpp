@@ -2,18 +2,10 @@
 #include <string>
 
 #include "app/KeyboardDlg.h"
+#include "app/profiles/ProfileControls.h"
 #include "keys/KeyLayoutPresets.h"
 #include "platform/mui/MComboBox3.h"
 #include "storage/KBDataBase.h"
-
-namespace {
-
-// The profile-menu entries the preset chooser also takes.
-constexpr int kProfileMenuAdd = 101;
-constexpr int kProfileMenuDelete = 102;
-constexpr int kProfileMenuRename = 103;
-
-}  // namespace
 
 void KeyboardDlg::OnCustomKeyProfileChanged() { OnProfileComboChanged(KeyPageId::kProfileCombo); }
 
@@ -30,9 +22,10 @@ void KeyboardDlg::OnKeyPresetSelected()
             ApplyKeyLayoutPreset(choice);
             RefreshKeyAssignView();
             break;
-        case kProfileMenuAdd:
-        case kProfileMenuDelete:
-        case kProfileMenuRename:
+        // The profile-menu entries the preset chooser also takes.
+        case ProfileControlId::kMenuAdd:
+        case ProfileControlId::kMenuDelete:
+        case ProfileControlId::kMenuRename:
             OnCustomKeyMenuCommand(choice);
             break;
         default:

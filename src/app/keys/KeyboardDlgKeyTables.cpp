@@ -34,7 +34,7 @@ int KeyboardDlg::KeyPageProfile() const { return ProfileShownIn(KeyPageId::kProf
 
 int KeyboardDlg::AdvancedKeyPageProfile() const
 {
-    return ProfileShownIn(KeyPageId::kAdvancedKeyProfileCombo);
+    return ProfileShownIn(AdvKeyPageId::kProfileCombo);
 }
 
 void KeyboardDlg::ReadDefaultKeyMapFromDevice()

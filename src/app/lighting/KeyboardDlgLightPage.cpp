@@ -49,10 +49,10 @@ constexpr unsigned kTexts[] = {kProfileLabel,
                                kDirectionLabel,
                                kColorfulLabel,
                                kColorCaption,
-                               206,
-                               208,
-                               210,
-                               212};
+                               kMusicForegroundLabel,
+                               kMusicAmplitudeLabel,
+                               kMusicBackgroundLabel,
+                               kMusicBackBrightnessLabel};
 
 // Captions and tooltips (0: none).
 constexpr struct {
@@ -82,10 +82,10 @@ constexpr struct {
     {203, 0, 1701},
     {204, 0, 1702},
     {205, 0, 1703},
-    {206, 622, 0},
-    {208, 623, 0},
-    {210, 624, 0},
-    {212, 625, 0},
+    {kMusicForegroundLabel, 622, 0},
+    {kMusicAmplitudeLabel, 623, 0},
+    {kMusicBackgroundLabel, 624, 0},
+    {kMusicBackBrightnessLabel, 625, 0},
 };
 constexpr int kPresetTexts[kLightPresetCount] = {242, 243, 244, 245, 246, 247};
 
@@ -163,14 +163,14 @@ constexpr LayoutRow kLightPageRows[] = {
 
 // The music panel, shown in the music mode only.
 constexpr LayoutRow kMusicRows[] = {
-    {206, Px(370), FromB(-320), Px(530), FromB(-290)},
-    {207, Px(370), FromB(-290), Px(630), FromB(-260)},
-    {208, Px(370), FromB(-215), Px(570), FromB(-185)},
-    {209, Px(370), FromB(-185), Px(630), FromB(-145)},
-    {210, Px(670), FromB(-320), Px(870), FromB(-290)},
-    {211, Px(670), FromB(-290), Px(930), FromB(-260)},
-    {212, Px(670), FromB(-215), Px(870), FromB(-185)},
-    {213, Px(670), FromB(-185), Px(930), FromB(-145)},
+    {kMusicForegroundLabel, Px(370), FromB(-320), Px(530), FromB(-290)},
+    {kMusicForeground, Px(370), FromB(-290), Px(630), FromB(-260)},
+    {kMusicAmplitudeLabel, Px(370), FromB(-215), Px(570), FromB(-185)},
+    {kMusicAmplitude, Px(370), FromB(-185), Px(630), FromB(-145)},
+    {kMusicBackgroundLabel, Px(670), FromB(-320), Px(870), FromB(-290)},
+    {kMusicBackground, Px(670), FromB(-290), Px(930), FromB(-260)},
+    {kMusicBackBrightnessLabel, Px(670), FromB(-215), Px(870), FromB(-185)},
+    {kMusicBackBrightness, Px(670), FromB(-185), Px(930), FromB(-145)},
 };
 
 // The colour buttons: five rows of five at the panel's right.
@@ -300,10 +300,10 @@ void KeyboardDlg::BuildLightPage()
     }
 
     // The music controls, hidden until a music mode is chosen.
-    PatternCombo(build, 207, kForegroundPatterns, std::size(kForegroundPatterns));
-    Levels(build, 209, 5, 3);
-    PatternCombo(build, 211, kBackgroundPatterns, std::size(kBackgroundPatterns));
-    Levels(build, 213, 5, 5);
+    PatternCombo(build, kMusicForeground, kForegroundPatterns, std::size(kForegroundPatterns));
+    Levels(build, kMusicAmplitude, 5, 3);
+    PatternCombo(build, kMusicBackground, kBackgroundPatterns, std::size(kBackgroundPatterns));
+    Levels(build, kMusicBackBrightness, 5, 5);
     for (unsigned id = kMusicFirst; id <= kMusicLast; ++id) SetControlVisible(id, false);
 
     ApplyLightPageTexts();

@@ -1,15 +1,12 @@
 // The lighting page's control notifications and its profile and preset menus.
 #include "app/KeyboardDlg.h"
+#include "app/profiles/ProfileControls.h"
 #include "lighting/LightPresetFile.h"
 #include "platform/mui/MComboBox3.h"
 
 namespace {
 
 using namespace LightPageId;
-
-// The profile menu's items: add, delete, rename.
-constexpr int kFirstMenuItem = 101;
-constexpr int kLastMenuItem = 103;
 
 }  // namespace
 
@@ -80,16 +77,16 @@ int KeyboardDlg::OnLightPageMessage(unsigned id, int code, LPARAM)
         case kSelectAll:
             OnLightSelection(id);
             return 1;
-        case 207:
+        case kMusicForeground:
             OnMusicForeModeChanged();
             return 1;
-        case 209:
+        case kMusicAmplitude:
             OnMusicAmplitudeChanged();
             return 1;
-        case 211:
+        case kMusicBackground:
             OnMusicBackModeChanged();
             return 1;
-        case 213:
+        case kMusicBackBrightness:
             OnMusicBackBrightnessChanged();
             return 1;
         default:
@@ -101,7 +98,7 @@ void KeyboardDlg::ShowLightProfileMenu() { ShowProfileMenu(kProfileMenu, WM_LIGH
 
 void KeyboardDlg::OnLightMenuCommand(int item)
 {
-    if (item >= kFirstMenuItem && item <= kLastMenuItem) {
+    if (item >= ProfileControlId::kMenuAdd && item <= ProfileControlId::kMenuRename) {
         OnCustomKeyMenuCommand(item);
     } else if (item >= kFirstLightPreset && item < kFirstLightPreset + kLightPresetCount) {
         LoadDefaultLightPreset(item);

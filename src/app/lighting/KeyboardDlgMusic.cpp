@@ -17,12 +17,8 @@
 
 namespace {
 
-constexpr unsigned kForeground = 207;
-constexpr unsigned kAmplitude = 209;
-constexpr unsigned kBackground = 211;
-constexpr unsigned kBackBrightness = 213;
-// The background controls and their labels, offered on RGB keyboards only.
-constexpr unsigned kBackgroundFirst = 210;
+using namespace LightPageId;
+
 constexpr unsigned kAmplitudeDefault = 3;
 constexpr unsigned kBackBrightnessDefault = 5;
 
@@ -34,7 +30,7 @@ constexpr int kSinglePattern = 6;
 
 void KeyboardDlg::FillMusicModeCombo()
 {
-    auto* combo = GetControlAs<MUI::MComboBox>(kForeground);
+    auto* combo = GetControlAs<MUI::MComboBox>(kMusicForeground);
     if (combo == nullptr) return;
     combo->DelAllItems();
     if (layout.rgbKeyboard) {
@@ -42,7 +38,7 @@ void KeyboardDlg::FillMusicModeCombo()
             combo->AddItem(GetLanString(kPatternTexts[pattern]), pattern);
     } else {
         combo->AddItem(GetLanString(kPatternTexts[kSinglePattern]), kSinglePattern);
-        for (unsigned id = kBackgroundFirst; id <= kBackBrightness; ++id)
+        for (unsigned id = kMusicBackgroundLabel; id <= kMusicBackBrightness; ++id)
             SetControlVisible(id, false);
     }
     combo->SetCurSel(0);
@@ -50,17 +46,17 @@ void KeyboardDlg::FillMusicModeCombo()
 
 void KeyboardDlg::ShowMusicPanel(bool shown)
 {
-    for (unsigned id = LightPageId::kMusicFirst; id <= LightPageId::kMusicLast; ++id) {
-        SetControlVisible(id, shown && (id < kBackgroundFirst || layout.rgbKeyboard));
+    for (unsigned id = kMusicFirst; id <= kMusicLast; ++id) {
+        SetControlVisible(id, shown && (id < kMusicBackgroundLabel || layout.rgbKeyboard));
     }
 }
 
 void KeyboardDlg::LoadMusicSettings()
 {
-    auto* foreground = GetControlAs<MUI::MComboBox>(kForeground);
-    auto* background = GetControlAs<MUI::MComboBox>(kBackground);
-    auto* amplitude = GetControlAs<MUI::MLevelCtrl>(kAmplitude);
-    auto* backBrightness = GetControlAs<MUI::MLevelCtrl>(kBackBrightness);
+    auto* foreground = GetControlAs<MUI::MComboBox>(kMusicForeground);
+    auto* background = GetControlAs<MUI::MComboBox>(kMusicBackground);
+    auto* amplitude = GetControlAs<MUI::MLevelCtrl>(kMusicAmplitude);
+    auto* backBrightness = GetControlAs<MUI::MLevelCtrl>(kMusicBackBrightness);
     if (!foreground || !background || !amplitude || !backBrightness || !visualizer) return;
     foreground->SetCurSel(0);
     background->SetCurSel(0);
@@ -121,23 +117,25 @@ void ChangeLevel(KeyboardDlg& dlg, unsigned id, void (Visualizer::*set)(int), in
 
 void KeyboardDlg::OnMusicForeModeChanged()
 {
-    ChangePattern(*this, kForeground, &Visualizer::SetForegroundMode, &MusicLayerRecord::foremode);
+    ChangePattern(*this, kMusicForeground, &Visualizer::SetForegroundMode,
+                  &MusicLayerRecord::foremode);
 }
 
 void KeyboardDlg::OnMusicAmplitudeChanged()
 {
-    ChangeLevel(*this, kAmplitude, &Visualizer::SetGain, MusicAmplitudeGain,
+    ChangeLevel(*this, kMusicAmplitude, &Visualizer::SetGain, MusicAmplitudeGain,
                 &MusicLayerRecord::fore_amplitude);
 }
 
 void KeyboardDlg::OnMusicBackModeChanged()
 {
-    ChangePattern(*this, kBackground, &Visualizer::SetBackgroundMode, &MusicLayerRecord::backmode);
+    ChangePattern(*this, kMusicBackground, &Visualizer::SetBackgroundMode,
+                  &MusicLayerRecord::backmode);
 }
 
 void KeyboardDlg::OnMusicBackBrightnessChanged()
 {
-    ChangeLevel(*this, kBackBrightness, &Visualizer::SetBackgroundBrightness,
+    ChangeLevel(*this, kMusicBackBrightness, &Visualizer::SetBackgroundBrightness,
                 MusicBackgroundPercent, &MusicLayerRecord::backb_right);
 }
 

@@ -62,10 +62,19 @@ inline constexpr unsigned kGreenEdit = 172;
 inline constexpr unsigned kBlueEdit = 173;
 inline constexpr unsigned kFirstColorButton = 174;  // CColorButton 174..198
 inline constexpr unsigned kLastColorButton = 198;
-inline constexpr unsigned kSelectNone = 199;       // MButton
-inline constexpr unsigned kInvertSelection = 200;  // MButton
-inline constexpr unsigned kSelectAll = 201;        // MButton
-inline constexpr unsigned kMusicFirst = 206;       // music panel 206..213
+inline constexpr unsigned kSelectNone = 199;            // MButton
+inline constexpr unsigned kInvertSelection = 200;       // MButton
+inline constexpr unsigned kSelectAll = 201;             // MButton
+inline constexpr unsigned kMusicFirst = 206;            // music panel 206..213
+inline constexpr unsigned kMusicForegroundLabel = 206;  // MText 622
+inline constexpr unsigned kMusicForeground = 207;       // MComboBox, foreground pattern
+inline constexpr unsigned kMusicAmplitudeLabel = 208;   // MText 623
+inline constexpr unsigned kMusicAmplitude = 209;        // MLevelCtrl
+// The background controls and their labels (210..213), offered on RGB keyboards only.
+inline constexpr unsigned kMusicBackgroundLabel = 210;      // MText 624
+inline constexpr unsigned kMusicBackground = 211;           // MComboBox, background pattern
+inline constexpr unsigned kMusicBackBrightnessLabel = 212;  // MText 625
+inline constexpr unsigned kMusicBackBrightness = 213;       // MLevelCtrl
 inline constexpr unsigned kMusicLast = 213;
 
 // The direction pairs (first button: direction 1, second: 0), in the order of their bits.

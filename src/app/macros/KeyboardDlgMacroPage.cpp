@@ -31,7 +31,6 @@ constexpr MUI::ARGB kLineColor = 0xFFD0D0D0;
 constexpr unsigned kPanel = 214;
 constexpr unsigned kHeadingLine = 216;
 constexpr unsigned kHeading = 217;
-constexpr unsigned kKeyboardPicture = 218;
 constexpr unsigned kKeyPicture = 224;
 constexpr unsigned kRecordDivider = 252;
 constexpr unsigned kStepListArea = 253;

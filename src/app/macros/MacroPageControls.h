@@ -28,6 +28,7 @@ namespace MacroPageId {
 
 inline constexpr unsigned kFirst = 214;
 inline constexpr unsigned kLast = 265;
+inline constexpr unsigned kKeyboardPicture = 218;   // MPicture, placed by the model handling
 inline constexpr unsigned kProfileLabel = 219;      // MText 100
 inline constexpr unsigned kProfileCombo = 220;      // MComboBox, item data = profile
 inline constexpr unsigned kProfileMenu = 221;       // MImageButton

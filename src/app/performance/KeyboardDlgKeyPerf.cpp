@@ -8,13 +8,7 @@
 #include "device/SettingsTransfer.h"
 #include "storage/KBDataBase.h"
 
-namespace {
-
-constexpr unsigned kPerfProfileCombo = 277;
-
-}  // namespace
-
-int KeyboardDlg::PerfPageProfile() const { return ProfileShownIn(kPerfProfileCombo); }
+int KeyboardDlg::PerfPageProfile() const { return ProfileShownIn(PerfPageId::kProfileCombo); }
 
 bool KeyboardDlg::KeyPerfOwed()
 {

@@ -4,6 +4,7 @@
 #include "app/CUIMessageBox.h"
 #include "app/KeyboardDlg.h"
 #include "app/Language.h"
+#include "app/profiles/ProfileControls.h"
 #include "keys/SwitchPerformanceTables.h"
 #include "platform/mui/CSwitchButton.h"
 #include "platform/mui/KeyStrokeCtrl.h"
@@ -19,17 +20,13 @@ namespace {
 
 using namespace PerfPageId;
 
-// A second id that marks every key.
-constexpr unsigned kSelectAllToo = 281;
-constexpr int kProfileActionFirst = 101;
-constexpr int kProfileActionLast = 103;
 constexpr int kNoKeyText = 1601;
 constexpr int kNoKeyCaption = 1600;
 constexpr int kNoKeyMessage = 272;
-constexpr int kResetActuationValue = 26;
+constexpr int kResetActuationValue = 26;  // slider steps
 constexpr int kDefaultSwitchType = 3;
 constexpr int kBottomRapidTriggerValue = 10;
-constexpr const wchar_t* kDefaultDeadZone = L"12";
+constexpr const wchar_t* kDefaultDeadZone = L"12";  // slider steps
 
 bool SwitchOn(const MUI::CSwitchButton* button) { return button != nullptr && button->GetCheck(); }
 
@@ -138,7 +135,7 @@ void KeyboardDlg::OnPerfPresetSelected()
 {
     if (perfPage.presetCombo == nullptr) return;
     const int choice = perfPage.presetCombo->GetCurData();
-    if (choice >= kProfileActionFirst && choice <= kProfileActionLast) {
+    if (choice >= ProfileControlId::kMenuAdd && choice <= ProfileControlId::kMenuRename) {
         OnCustomKeyMenuCommand(choice);
         return;
     }

@@ -31,9 +31,12 @@ constexpr MUI::ARGB kPanelColor = 0xFFF5F5F5;
 
 // 330, 331 and 332 (listed with this page) are the settings page's heading, built there.
 constexpr unsigned kAreas[] = {266, 268, 270, 271, 287, 300, 306, 312};
-constexpr unsigned kPictures[] = {267, 273, 276};
-constexpr unsigned kTexts[] = {269, 274, 275, 279, 284, 288, 290, 292, 295, 296, 298, 301,
-                               303, 304, 307, 309, 310, 313, 315, 316, 318, 319, 321, 322};
+constexpr unsigned kPictures[] = {267, kKeyboardBackground, 276};
+constexpr unsigned kTexts[] = {
+    kHeading, 274, 275,         279,           284, 288,           290,
+    292,      295, 296,         kSeparateText, 301, 303,           kCombinedLabel,
+    307,      309, kPressLabel, 313,           315, kReleaseLabel, 318,
+    319,      321, 322};
 
 // Captions and tooltips (0: none).
 constexpr struct {
@@ -41,12 +44,41 @@ constexpr struct {
     int caption;
     int tooltip;
 } kPageTexts[] = {
-    {269, 52, 0},  {328, 1402, 0},  {329, 1403, 0}, {326, 1401, 0}, {325, 1400, 0}, {275, 499, 0},
-    {274, 100, 0}, {279, 102, 102}, {278, 0, 38},   {327, 500, 0},  {283, 97, 106}, {282, 96, 107},
-    {284, 501, 0}, {288, 508, 0},   {290, 509, 0},  {292, 510, 0},  {294, 511, 0},  {295, 512, 0},
-    {296, 513, 0}, {298, 514, 0},   {301, 515, 0},  {302, 0, 516},  {303, 518, 0},  {307, 517, 0},
-    {308, 0, 516}, {309, 519, 0},   {313, 520, 0},  {314, 0, 516},  {315, 521, 0},  {318, 522, 0},
-    {319, 523, 0}, {321, 524, 0},   {322, 525, 0},  {289, 526, 0},  {280, 0, 102},
+    {kHeading, 52, 0},
+    {kResetSwitchType, 1402, 0},
+    {kResetRapidTrigger, 1403, 0},
+    {kInvertSelection, 1401, 0},
+    {kSelectNone, 1400, 0},
+    {275, 499, 0},
+    {274, 100, 0},
+    {279, 102, 102},
+    {kProfileMenu, 0, 38},
+    {kSelectAll, 500, 0},
+    {kExportProfile, 97, 106},
+    {kImportProfile, 96, 107},
+    {284, 501, 0},
+    {288, 508, 0},
+    {290, 509, 0},
+    {292, 510, 0},
+    {kResetActuation, 511, 0},
+    {295, 512, 0},
+    {296, 513, 0},
+    {kSeparateText, 514, 0},
+    {301, 515, 0},
+    {kResetCombined, 0, 516},
+    {303, 518, 0},
+    {307, 517, 0},
+    {kResetPress, 0, 516},
+    {309, 519, 0},
+    {313, 520, 0},
+    {kResetRelease, 0, 516},
+    {315, 521, 0},
+    {318, 522, 0},
+    {319, 523, 0},
+    {321, 524, 0},
+    {322, 525, 0},
+    {kStroke, 526, 0},
+    {kPresetCombo, 0, 102},
 };
 constexpr int kPresetTexts[] = {261, 262, 263};
 
@@ -78,57 +110,57 @@ std::vector<SwitchTypeItem> SwitchTypesOf(int modelId)
 constexpr LayoutRow kPerfPageRows[] = {
     {266, Px(350), FromB(-400), Px(1390), FromB(-80)},
     {268, Px(7), Px(154), Px(244), Px(156)},
-    {269, Px(65), Px(125), Px(195), Px(150)},
+    {kHeading, Px(65), Px(125), Px(195), Px(150)},
     {284, Px(20), Px(700), Px(240), Px(730)},
-    {285, Px(20), Px(730), Px(240), Px(760)},
+    {kSwitchTypeCombo, Px(20), Px(730), Px(240), Px(760)},
     {290, Px(380), FromB(-390), Px(480), FromB(-360)},
-    {291, Px(480), FromB(-390), Px(550), FromB(-360)},
+    {kDebugSwitch, Px(480), FromB(-390), Px(550), FromB(-360)},
     {292, Px(580), FromB(-390), Px(705), FromB(-360)},
-    {293, Px(710), FromB(-390), Px(780), FromB(-360)},
-    {289, Px(380), FromB(-340), Px(830), FromB(-80)},
+    {kDeadZoneSwitch, Px(710), FromB(-390), Px(780), FromB(-360)},
+    {kStroke, Px(380), FromB(-340), Px(830), FromB(-80)},
     {295, Px(845), FromB(-390), Px(995), FromB(-360)},
-    {297, Px(970), FromB(-390), Px(1035), FromB(-360)},
-    {298, Px(987), FromB(-390), Px(1317), FromB(-360)},
-    {299, Px(1315), FromB(-390), Px(1380), FromB(-360)},
+    {kRapidTriggerSwitch, Px(970), FromB(-390), Px(1035), FromB(-360)},
+    {kSeparateText, Px(987), FromB(-390), Px(1317), FromB(-360)},
+    {kSeparateSwitch, Px(1315), FromB(-390), Px(1380), FromB(-360)},
     {296, Px(845), FromB(-358), Px(1345), FromB(-338)},
     {300, Px(845), FromB(-320), Px(1110), FromB(-210)},
     {301, Px(855), FromB(-318), Px(975), FromB(-288)},
-    {305, Px(855), FromB(-283), Px(1041), FromB(-248)},
-    {304, Px(1040), FromB(-288), Px(1120), FromB(-258)},
+    {kCombinedSlider, Px(855), FromB(-283), Px(1041), FromB(-248)},
+    {kCombinedLabel, Px(1040), FromB(-288), Px(1120), FromB(-258)},
     // The reset icons, drawn in the middle of their boxes, lie inside their cards' right edge.
-    {302, Px(1045), FromB(-313), Px(1127), FromB(-293)},
+    {kResetCombined, Px(1045), FromB(-313), Px(1127), FromB(-293)},
     {303, Px(855), FromB(-258), Px(1110), FromB(-218)},
     {306, Px(845), FromB(-320), Px(1110), FromB(-210)},
     {307, Px(855), FromB(-318), Px(975), FromB(-288)},
-    {311, Px(855), FromB(-283), Px(1041), FromB(-248)},
-    {310, Px(1040), FromB(-288), Px(1120), FromB(-258)},
-    {308, Px(1045), FromB(-313), Px(1127), FromB(-293)},
+    {kPressSlider, Px(855), FromB(-283), Px(1041), FromB(-248)},
+    {kPressLabel, Px(1040), FromB(-288), Px(1120), FromB(-258)},
+    {kResetPress, Px(1045), FromB(-313), Px(1127), FromB(-293)},
     {309, Px(855), FromB(-258), Px(1095), FromB(-218)},
     {312, Px(1125), FromB(-320), Px(1375), FromB(-210)},
     {313, Px(1130), FromB(-318), Px(1250), FromB(-288)},
-    {317, Px(1130), FromB(-283), Px(1316), FromB(-248)},
-    {316, Px(1315), FromB(-288), Px(1395), FromB(-258)},
-    {314, Px(1320), FromB(-313), Px(1402), FromB(-293)},
+    {kReleaseSlider, Px(1130), FromB(-283), Px(1316), FromB(-248)},
+    {kReleaseLabel, Px(1315), FromB(-288), Px(1395), FromB(-258)},
+    {kResetRelease, Px(1320), FromB(-313), Px(1402), FromB(-293)},
     {315, Px(1130), FromB(-258), Px(1370), FromB(-218)},
     {318, Px(845), FromB(-195), Px(1145), FromB(-165)},
-    {320, Px(1317), FromB(-195), Px(1387), FromB(-165)},
+    {kContinuousSwitch, Px(1317), FromB(-195), Px(1387), FromB(-165)},
     {319, Px(845), FromB(-175), Px(1385), FromB(-135)},
     {321, Px(845), FromB(-140), Px(1145), FromB(-110)},
-    {323, Px(1317), FromB(-140), Px(1387), FromB(-110)},
+    {kBottomSwitch, Px(1317), FromB(-140), Px(1387), FromB(-110)},
     {322, Px(845), FromB(-120), Px(1385), FromB(-80)},
-    {327, Px(33), Px(253), Px(203), Px(295)},
-    {326, Px(33), Px(313), Px(203), Px(355)},
-    {325, Px(33), Px(373), Px(203), Px(415)},
+    {kSelectAll, Px(33), Px(253), Px(203), Px(295)},
+    {kInvertSelection, Px(33), Px(313), Px(203), Px(355)},
+    {kSelectNone, Px(33), Px(373), Px(203), Px(415)},
     // The profile chooser, its menu and the preset label share the bottom row as on the key
     // page; the design gives their rectangles on no page.
     {274, Px(390), FromB(-50), Px(470), FromB(-27)},
     {kProfileCombo, Px(470), FromB(-50), Px(670), FromB(-27)},
     {kProfileMenu, Px(676), FromB(-50), Px(699), FromB(-27)},
     {279, Px(900), FromB(-50), Px(995), FromB(-27)},
-    {280, Px(1000), FromB(-50), Px(1125), FromB(-27)},
-    {282, FromR(-452), FromB(-50), FromR(-387), FromB(-27)},
-    {283, FromR(-362), FromB(-50), FromR(-297), FromB(-27)},
-    {286, FromR(-272), FromB(-50), FromR(-207), FromB(-27)},
+    {kPresetCombo, Px(1000), FromB(-50), Px(1125), FromB(-27)},
+    {kImportProfile, FromR(-452), FromB(-50), FromR(-387), FromB(-27)},
+    {kExportProfile, FromR(-362), FromB(-50), FromR(-297), FromB(-27)},
+    {kCalibration, FromR(-272), FromB(-50), FromR(-207), FromB(-27)},
     {271, Px(0), Px(560), Px(253), Px(562)},
 };
 
@@ -165,11 +197,12 @@ void KeyboardDlg::BuildPerfPage()
     }
     // The separate-distances label shares its row with the rapid-trigger switch on its left:
     // it ends at its own switch.
-    if (auto* separate = GetControlAs<MUI::MText>(298)) separate->SetAlignment(MUI::kAlignRight);
+    if (auto* separate = GetControlAs<MUI::MText>(kSeparateText))
+        separate->SetAlignment(MUI::kAlignRight);
     perfUi.combinedLabel = GetControlAs<MUI::MText>(kCombinedLabel);
     perfUi.pressLabel = GetControlAs<MUI::MText>(kPressLabel);
     perfUi.releaseLabel = GetControlAs<MUI::MText>(kReleaseLabel);
-    if (auto* heading = GetControlAs<MUI::MText>(269)) {
+    if (auto* heading = GetControlAs<MUI::MText>(kHeading)) {
         heading->SetTextColor(kHeadingColor);
         heading->SetFont(L"AlibabaPuHuiTi-Medium", 25, MUI::kFontRegular);
     }

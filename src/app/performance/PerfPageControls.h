@@ -23,10 +23,13 @@ namespace PerfPageId {
 
 inline constexpr unsigned kFirst = 266;
 inline constexpr unsigned kLast = 329;
+inline constexpr unsigned kHeading = 269;             // MText 52
 inline constexpr unsigned kKeyboard = 272;            // KeyboardCtrl, marked keys
+inline constexpr unsigned kKeyboardBackground = 273;  // MPicture, placed by the model handling
 inline constexpr unsigned kProfileCombo = 277;        // MComboBox, item data = profile
 inline constexpr unsigned kProfileMenu = 278;         // MImageButton
 inline constexpr unsigned kPresetCombo = 280;         // MComboBox3, 201..203
+inline constexpr unsigned kSelectAllToo = 281;        // a second id that marks every key
 inline constexpr unsigned kImportProfile = 282;       // MButton
 inline constexpr unsigned kExportProfile = 283;       // MButton
 inline constexpr unsigned kSwitchTypeCombo = 285;     // MComboBox, item data = switch type
@@ -36,6 +39,7 @@ inline constexpr unsigned kDebugSwitch = 291;         // CSwitchButton, release-
 inline constexpr unsigned kDeadZoneSwitch = 293;      // CSwitchButton
 inline constexpr unsigned kResetActuation = 294;      // MButton
 inline constexpr unsigned kRapidTriggerSwitch = 297;  // CSwitchButton
+inline constexpr unsigned kSeparateText = 298;        // MText 514, beside the separate switch
 inline constexpr unsigned kSeparateSwitch = 299;      // CSwitchButton, separate press/release
 inline constexpr unsigned kResetCombined = 302;       // CImageButton
 inline constexpr unsigned kCombinedLabel = 304;       // MText, distance
@@ -56,10 +60,13 @@ inline constexpr unsigned kResetRapidTrigger = 329;   // MButton
 
 // The rapid-trigger group (without the rapid-trigger switch itself), the combined-slider
 // group and the press/release group.
-inline constexpr unsigned kRapidTriggerGroup[] = {296, 298, 299, 318, 319, 320};
-inline constexpr unsigned kCombinedGroup[] = {300, 301, 302, 303, 304, 305};
-inline constexpr unsigned kSeparateGroup[] = {306, 307, 308, 309, 310, 311,
-                                              312, 313, 314, 315, 316, 317};
+inline constexpr unsigned kRapidTriggerGroup[] = {296, kSeparateText, kSeparateSwitch,
+                                                  318, 319,           kContinuousSwitch};
+inline constexpr unsigned kCombinedGroup[] = {
+    300, 301, kResetCombined, 303, kCombinedLabel, kCombinedSlider};
+inline constexpr unsigned kSeparateGroup[] = {
+    306, 307, kResetPress,   309, kPressLabel,   kPressSlider,
+    312, 313, kResetRelease, 315, kReleaseLabel, kReleaseSlider};
 
 }  // namespace PerfPageId
 

@@ -10,6 +10,7 @@
 #include "app/Language.h"
 #include "app/keys/KeyPageControls.h"
 #include "app/performance/PerfPageControls.h"
+#include "app/profiles/ProfileControls.h"
 #include "device/AdvancedKeyTables.h"
 #include "lighting/DefaultLightRows.h"
 #include "macros/ProfileFileLimits.h"
@@ -25,7 +26,7 @@
 namespace {
 
 // The layer selectors of the key-assignment and advanced-key pages.
-constexpr unsigned kLayerSelectorIds[] = {95, 113};
+constexpr unsigned kLayerSelectorIds[] = {KeyPageId::kLayers, AdvKeyPageId::kLayers};
 
 constexpr int kDefaultNameText = 101;
 constexpr int kOnlyProfileText = 220;
@@ -34,10 +35,11 @@ constexpr int kSwitchNotMadeText = 2404;
 constexpr int kSwitchNotMadeCaption = 1;
 constexpr int kOneButton = 0;
 
+using ProfileControlId::kMenuAdd;
+using ProfileControlId::kMenuDelete;
+using ProfileControlId::kMenuRename;
+
 // The profile menu's items and their texts.
-constexpr int kMenuAdd = 101;
-constexpr int kMenuDelete = 102;
-constexpr int kMenuRename = 103;
 constexpr struct {
     int id;
     int text;
@@ -45,17 +47,15 @@ constexpr struct {
 // The menu opens this far below the top-left corner of its button.
 constexpr int kMenuOffsetY = 30;
 
-constexpr unsigned kKeyPageProfileMenu = 88;
-
 // The profile combobox of each page that has one.
 constexpr struct {
     int page;
     unsigned combo;
-} kPageCombos[] = {{PAGE_KEYS, 87},
-                   {PAGE_ADVANCED_KEYS, 107},
-                   {PAGE_MACROS, 220},
-                   {PAGE_LIGHTING, 141},
-                   {PAGE_PERFORMANCE, 277}};
+} kPageCombos[] = {{PAGE_KEYS, KeyPageId::kProfileCombo},
+                   {PAGE_ADVANCED_KEYS, AdvKeyPageId::kProfileCombo},
+                   {PAGE_MACROS, MacroPageId::kProfileCombo},
+                   {PAGE_LIGHTING, LightPageId::kProfileCombo},
+                   {PAGE_PERFORMANCE, PerfPageId::kProfileCombo}};
 
 constexpr int kProfileType = 1;
 
@@ -65,10 +65,7 @@ std::vector<MUI::MComboBox*> KeyboardDlg::ProfileCombos() const
 {
     // They hold the same items in the same order with the same selection.
     std::vector<MUI::MComboBox*> combos;
-    if (auto* combo = GetControlAs<MUI::MComboBox>(KeyPageId::kProfileCombo)) {
-        combos.push_back(combo);
-    }
-    for (const unsigned id : KeyPageId::kOtherProfileCombos) {
+    for (const unsigned id : ProfileControlId::kProfileCombos) {
         if (auto* combo = GetControlAs<MUI::MComboBox>(id)) combos.push_back(combo);
     }
     return combos;
@@ -282,7 +279,7 @@ void KeyboardDlg::OnProfileComboChanged(unsigned comboId)
 
 void KeyboardDlg::ShowCustomKeyProfileMenu()
 {
-    ShowProfileMenu(kKeyPageProfileMenu, WM_CUSTOMKEY_MENU);
+    ShowProfileMenu(KeyPageId::kProfileMenu, WM_CUSTOMKEY_MENU);
 }
 
 void KeyboardDlg::ShowPerfProfileMenu() { ShowProfileMenu(PerfPageId::kProfileMenu, WM_PERF_MENU); }

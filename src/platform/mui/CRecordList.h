@@ -25,7 +25,7 @@ struct RecordItem {
 
 class CRecordList : public MControl {
 public:
-    static constexpr int kMaxDelay = 999999;
+    static constexpr int kMaxDelay = 999999;  // ms
 
     CRecordList();
 

@@ -366,7 +366,7 @@ TEST_F(KeyboardDlgAdvKeyPageTest, RapidSnapWithOneKeyIsRefusedWithTheMissingKeys
 
 TEST_F(KeyboardDlgAdvKeyPageTest, ClosingThePopupsEndsTheEditorAndEnablesTheTypeButtons)
 {
-    Notify(123);
+    Notify(AdvKeyPageId::kFirstTypeButton);
     ASSERT_NE(Editor(), nullptr);
     EXPECT_FALSE(dlg->advKeyPage.typeButtons[0]->IsEnabled());
     dlg->CloseAllPopups();

@@ -19,15 +19,18 @@ using namespace keypage_test;
 
 class KeyPageAssignTest : public KeyPageTest {
 protected:
-    MUI::KeyTypeTab& Tabs() { return Control<MUI::KeyTypeTab>(97); }
-    MUI::KeyFuncControl& Functions() { return Control<MUI::KeyFuncControl>(98); }
-    MUI::KeyValueList2& Values() { return Control<MUI::KeyValueList2>(99); }
+    MUI::KeyTypeTab& Tabs() { return Control<MUI::KeyTypeTab>(KeyPageId::kTypeTab); }
+    MUI::KeyFuncControl& Functions()
+    {
+        return Control<MUI::KeyFuncControl>(KeyPageId::kKeyFunctions);
+    }
+    MUI::KeyValueList2& Values() { return Control<MUI::KeyValueList2>(KeyPageId::kKeyValues); }
 
     // Switches the palette to the tab as a click on it does.
     void ShowTab(int tab)
     {
         Tabs().SetCurTab(tab);
-        ASSERT_EQ(Notify(97, tab), 1);
+        ASSERT_EQ(Notify(KeyPageId::kTypeTab, tab), 1);
     }
     int FunctionIndex(int usage)
     {
@@ -53,14 +56,14 @@ TEST_F(KeyPageAssignTest, PaletteTabsSwapTheListsAndRebuildTheTiles)
     MacroStepRecord step;
     step.macro_id = 2;
     for (int i = 0; i < 3; ++i) db().InsertMacroStep(step);
-    Control<MUI::MPicture>(73).SetVisible(true);
+    Control<MUI::MPicture>(KeyPageId::kMousePictureFirst + 3).SetVisible(true);
 
     ShowTab(5);
     EXPECT_FALSE(Functions().IsVisible());
     EXPECT_TRUE(Values().IsVisible());
-    EXPECT_FALSE(Control<MUI::MPicture>(73).IsVisible());
-    EXPECT_FALSE(Control<MUI::MPicture>(84).IsVisible());
-    EXPECT_TRUE(Control<MUI::MPicture>(85).IsVisible());
+    EXPECT_FALSE(Control<MUI::MPicture>(KeyPageId::kMousePictureFirst + 3).IsVisible());
+    EXPECT_FALSE(Control<MUI::MPicture>(KeyPageId::kPaletteBackground).IsVisible());
+    EXPECT_TRUE(Control<MUI::MPicture>(KeyPageId::kPaletteBackground2).IsVisible());
     const auto tiles = Values().GetItems();
     ASSERT_EQ(tiles.size(), 2u);
     EXPECT_EQ(tiles[0].value, 2);
@@ -76,7 +79,7 @@ TEST_F(KeyPageAssignTest, PaletteTabsSwapTheListsAndRebuildTheTiles)
     ShowTab(0);
     EXPECT_TRUE(Functions().IsVisible());
     EXPECT_FALSE(Values().IsVisible());
-    EXPECT_TRUE(Control<MUI::MPicture>(84).IsVisible());
+    EXPECT_TRUE(Control<MUI::MPicture>(KeyPageId::kPaletteBackground).IsVisible());
     EXPECT_EQ(Values().GetItemCount(), 2);
     ShowTab(3);
     ASSERT_EQ(Values().GetItemCount(), 6);
@@ -93,7 +96,7 @@ TEST_F(KeyPageAssignTest, PickedTileIsStoredShownAndQueued)
     View().SetCurrentKeyValue(kKeyA);
     ShowTab(1);
     Values().SetSelectKeyValue(0xE9);
-    EXPECT_EQ(Notify(99, 0xE9), 1);
+    EXPECT_EQ(Notify(KeyPageId::kKeyValues, 0xE9), 1);
 
     const KeyMacroRecord row = Row(kKeyA);
     EXPECT_EQ(row.macro_type, KMT_CONSUMER);
@@ -110,20 +113,20 @@ TEST_F(KeyPageAssignTest, PickNeedsASelectedKeyAPositiveProfileAndATile)
 {
     ShowTab(4);
     Values().SetSelectKeyValue(0x2E);
-    Notify(99);  // no key selected
+    Notify(KeyPageId::kKeyValues);  // no key selected
     View().SetCurrentKeyValue(kKeyA);
     Values().SetSelectKeyValue(-1);
-    Notify(99);  // no tile selected
+    Notify(KeyPageId::kKeyValues);  // no tile selected
     EXPECT_TRUE(TakeCommands().empty());
 
     Values().SetSelectKeyValue(0x2E);
     ProfileCombo().AddItem(L"none", 0);
     ProfileCombo().SetCurSel(1);
-    Notify(99);  // the combo shows no profile
+    Notify(KeyPageId::kKeyValues);  // the combo shows no profile
     EXPECT_TRUE(TakeCommands().empty());
     EXPECT_EQ(Row(kKeyA).macro_type, KMT_KEY);
     ProfileCombo().SetCurSel(0);
-    Notify(99);
+    Notify(KeyPageId::kKeyValues);
     EXPECT_EQ(Row(kKeyA).macro_type, KMT_FUNCTION);
     EXPECT_EQ(Row(kKeyA).macro_value, 0x2E);
 }
@@ -133,7 +136,7 @@ TEST_F(KeyPageAssignTest, KeyFunctionsGiveKeysWithModifierOrDisableThem)
     View().SetCurrentKeyValue(kKeyB);
     Functions().SetCurItem(FunctionIndex(kKeyX));
     Functions().SetModifier(0xE1);
-    Notify(98);
+    Notify(KeyPageId::kKeyFunctions);
     KeyMacroRecord row = Row(kKeyB);
     EXPECT_EQ(row.macro_type, KMT_KEY);
     EXPECT_EQ(row.macro_value, kKeyX);
@@ -143,7 +146,7 @@ TEST_F(KeyPageAssignTest, KeyFunctionsGiveKeysWithModifierOrDisableThem)
     EXPECT_EQ(Caption(kKeyB), L"Shift+X");
 
     Functions().SetCurItem(FunctionIndex(MUI::KeyFuncControl::kDisableUsage));
-    Notify(98);
+    Notify(KeyPageId::kKeyFunctions);
     row = Row(kKeyB);
     EXPECT_EQ(row.macro_type, KMT_DISABLED);
     EXPECT_EQ(row.macro_value, 1);
@@ -232,9 +235,9 @@ TEST_F(KeyPageAssignTest, LayerSwitchShowsThatLayerAndSendsNothing)
     baseRow.macro_value = 0xFF;
     baseRow.macro_desc = L"\u6807\u51C6\u5C42";
     StoreRow(baseRow);
-    auto& layers = Control<MUI::KeyLayerCtrl>(95);
+    auto& layers = Control<MUI::KeyLayerCtrl>(KeyPageId::kLayers);
     layers.SetSelectKeyLayer(1);
-    Notify(95, 1);
+    Notify(KeyPageId::kLayers, 1);
     EXPECT_EQ(Dlg().page.currentFnLayer.load(), 1);
     EXPECT_EQ(Caption(kKeyA), L"Mute");
     EXPECT_EQ(Caption(kKeyFn), L"T150");
@@ -247,7 +250,7 @@ TEST_F(KeyPageAssignTest, LayerSwitchShowsThatLayerAndSendsNothing)
     View().SetCurrentKeyValue(kKeyB);
     ShowTab(1);
     Values().SetSelectKeyValue(0xEA);
-    Notify(99);
+    Notify(KeyPageId::kKeyValues);
     EXPECT_EQ(Row(kKeyB, 1).macro_value, 0xEA);
     EXPECT_EQ(Row(kKeyB, 0).macro_value, kKeyB);
 }
@@ -258,8 +261,8 @@ TEST_F(KeyPageAssignTest, PresetChoiceRewritesTheLayerAndIsRemembered)
     custom.macro_type = KMT_MOUSE;
     custom.macro_value = 1;
     StoreRow(custom);
-    Control<MUI::MComboBox3>(90).SelectData(205);
-    Notify(90);
+    Control<MUI::MComboBox3>(KeyPageId::kPresetCombo).SelectData(205);
+    Notify(KeyPageId::kPresetCombo);
     EXPECT_EQ(Row(kKeyQ).macro_type, KMT_KEY);
     EXPECT_EQ(Row(kKeyQ).macro_value, 0x34);  // Dvorak
     EXPECT_EQ(Caption(kKeyQ), Row(kKeyQ).macro_desc);
@@ -284,8 +287,8 @@ TEST_F(KeyPageAssignTest, PresetLeavesMacroAndAdvancedKeysAndClearsOtherActionsV
     set(kKeyB, KMT_MACRO, 2, 0, 0);
     set(kKeyQ, KMT_CONSUMER, 0x183, 0x01, 0);  // as read back: the usage's high byte
     set(kKeyX, KMT_KEY, 0x1B, 0xE1, 0);        // Shift+X stays Shift+X
-    Control<MUI::MComboBox3>(90).SelectData(205);
-    Notify(90);
+    Control<MUI::MComboBox3>(KeyPageId::kPresetCombo).SelectData(205);
+    Notify(KeyPageId::kPresetCombo);
     EXPECT_EQ(Row(kKeyA).macro_type, KMT_RS);
     EXPECT_EQ(Row(kKeyA).macro_value2, kKeyB << 16 | kKeyA);
     EXPECT_EQ(Row(kKeyB).macro_type, KMT_MACRO);
@@ -325,17 +328,17 @@ TEST_F(KeyPageAssignTest, ProfileChoiceActivatesItAndWaitsForTheWorker)
         waited = true;
         Dlg().GetWaitDlg()->DoOK();
     });
-    Notify(87);
+    Notify(KeyPageId::kProfileCombo);
     EXPECT_TRUE(waited);
     EXPECT_EQ(Dlg().page.currentProfile.load(), id);
     EXPECT_EQ(db().GetActiveProfile(), id);
-    EXPECT_EQ(Control<MUI::MComboBox>(107).GetCurData(), id);
-    EXPECT_EQ(Control<MUI::MComboBox>(277).GetCurData(), id);
+    EXPECT_EQ(Control<MUI::MComboBox>(AdvKeyPageId::kProfileCombo).GetCurData(), id);
+    EXPECT_EQ(Control<MUI::MComboBox>(PerfPageId::kProfileCombo).GetCurData(), id);
     EXPECT_EQ(TakeCommands(), std::vector<int>{QCMD_APPLY_PROFILE});
 
     ProfileCombo().AddItem(L"none", 0);
     ProfileCombo().SetCurSel(2);
-    Notify(87);
+    Notify(KeyPageId::kProfileCombo);
     EXPECT_TRUE(TakeCommands().empty());
     EXPECT_EQ(db().GetActiveProfile(), id);
 }

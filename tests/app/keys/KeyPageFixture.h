@@ -80,8 +80,14 @@ protected:
     }
 
     KeyboardDlg& Dlg() { return *dlg_; }
-    MUI::KeyboardCtrl& View() { return *dlg_->GetControlAs<MUI::KeyboardCtrl>(82); }
-    MUI::MComboBox& ProfileCombo() { return *dlg_->GetControlAs<MUI::MComboBox>(87); }
+    MUI::KeyboardCtrl& View()
+    {
+        return *dlg_->GetControlAs<MUI::KeyboardCtrl>(KeyPageId::kKeyboard);
+    }
+    MUI::MComboBox& ProfileCombo()
+    {
+        return *dlg_->GetControlAs<MUI::MComboBox>(KeyPageId::kProfileCombo);
+    }
     template <class T>
     T& Control(unsigned id)
     {

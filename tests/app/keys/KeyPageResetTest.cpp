@@ -46,8 +46,8 @@ protected:
     }
     void SelectLayer(int layer)
     {
-        Control<MUI::KeyLayerCtrl>(95).SetSelectKeyLayer(layer);
-        Notify(95, layer);
+        Control<MUI::KeyLayerCtrl>(KeyPageId::kLayers).SetSelectKeyLayer(layer);
+        Notify(KeyPageId::kLayers, layer);
     }
     // Answers the next confirmation with its first (1) or second (2) button; its text and
     // caption go to confirmation_.
@@ -68,13 +68,13 @@ TEST_F(KeyPageResetTest, SelectedKeyGoesBackToItsOwnCode)
     Customise(kKeyA);
     Customise(kKeyB);
     View().SetCurrentKeyValue(kKeyA);
-    Notify(91);
+    Notify(KeyPageId::kResetKey);
     ExpectBaseDefault(kKeyA);
     EXPECT_EQ(Row(kKeyB).macro_type, KMT_MACRO);
     EXPECT_EQ(TakeCommands(), std::vector<int>{QCMD_WRITE_KEYMAP});
 
     View().SetCurrentKeyValue(-1);
-    Notify(91);
+    Notify(KeyPageId::kResetKey);
     EXPECT_TRUE(TakeCommands().empty());
 }
 
@@ -150,11 +150,11 @@ TEST_F(KeyPageResetTest, StoredPresetIsLaidOverTheResetKeyOnly)
     Customise(kKeyQ);
     Customise(kKeyB);
     View().SetCurrentKeyValue(kKeyQ);
-    Notify(91);
+    Notify(KeyPageId::kResetKey);
     EXPECT_EQ(Row(kKeyQ).macro_type, KMT_KEY);
     EXPECT_EQ(Row(kKeyQ).macro_value, 0x34);  // Q's place in Dvorak
     EXPECT_EQ(Row(kKeyB).macro_type, KMT_MACRO);
-    EXPECT_EQ(Control<MUI::MComboBox3>(90).GetCurData(), 205);
+    EXPECT_EQ(Control<MUI::MComboBox3>(KeyPageId::kPresetCombo).GetCurData(), 205);
 }
 
 TEST_F(KeyPageResetTest, OnAnFnLayerTheStoredPresetLeavesTheKeyboardsDefaults)
@@ -174,17 +174,17 @@ TEST_F(KeyPageResetTest, OnAnFnLayerTheStoredPresetLeavesTheKeyboardsDefaults)
     Customise(kKeyA, 2);
     Customise(kKeyQ, 2);
     View().SetCurrentKeyValue(kKeyQ);
-    Notify(91);
+    Notify(KeyPageId::kResetKey);
     EXPECT_EQ(Row(kKeyQ, 2).macro_type, KMT_CONSUMER);
     EXPECT_EQ(Row(kKeyQ, 2).macro_value, 0xEA);
     EXPECT_EQ(Row(kKeyA, 2).macro_type, KMT_MACRO);
     AnswerConfirmation(1);
-    Notify(92);
+    Notify(KeyPageId::kResetLayer);
     EXPECT_EQ(Row(kKeyA, 2).macro_type, KMT_CONSUMER);
     EXPECT_EQ(Row(kKeyA, 2).macro_value, 0xE9);
     EXPECT_EQ(Row(kKeyQ, 2).macro_value, 0xEA);
     EXPECT_EQ(Row(kKeyB, 2).macro_type, KMT_FUNCTION) << "a key without a default stays";
-    EXPECT_EQ(Control<MUI::MComboBox3>(90).GetCurData(), 205);
+    EXPECT_EQ(Control<MUI::MComboBox3>(KeyPageId::kPresetCombo).GetCurData(), 205);
     EXPECT_EQ(TakeCommands(), (std::vector<int>{QCMD_WRITE_KEYMAP, QCMD_WRITE_KEYMAP}));
 }
 
@@ -192,7 +192,7 @@ TEST_F(KeyPageResetTest, ResetAllAsksFirstAndKeepsEverythingOnNo)
 {
     Customise(kKeyA);
     AnswerConfirmation(2);
-    Notify(92);
+    Notify(KeyPageId::kResetLayer);
     EXPECT_EQ(confirmation_.first, L"T235");
     EXPECT_EQ(confirmation_.second, L"T236");
     EXPECT_EQ(Row(kKeyA).macro_type, KMT_MACRO);
@@ -205,7 +205,7 @@ TEST_F(KeyPageResetTest, ResetAllResetsTheLayerWithPartnersThenThePreset)
     Pair(KMT_SOCD, kKeyB, kKeyX);
     Customise(kKeyFn);
     AnswerConfirmation(1);
-    Notify(92);
+    Notify(KeyPageId::kResetLayer);
     for (int key : {kKeyA, kKeyB, kKeyQ, kKeyX}) ExpectBaseDefault(key);
     EXPECT_EQ(Row(kKeyFn).macro_value, FUNC_FN1);
     EXPECT_EQ(TakeCommands(), std::vector<int>{QCMD_WRITE_KEYMAP});
@@ -213,11 +213,11 @@ TEST_F(KeyPageResetTest, ResetAllResetsTheLayerWithPartnersThenThePreset)
     db().SetConfig(0, L"key_profile_preset", L"206");
     Customise(kKeyA);
     AnswerConfirmation(1);
-    Notify(92);
+    Notify(KeyPageId::kResetLayer);
     EXPECT_EQ(Row(kKeyA).macro_value, kKeyA);
     EXPECT_EQ(Row(kKeyQ).macro_value, 0x14);  // Colemak keeps Q
     EXPECT_EQ(Row(kKeyB).macro_value, kKeyB);
-    EXPECT_EQ(Control<MUI::MComboBox3>(90).GetCurData(), 206);
+    EXPECT_EQ(Control<MUI::MComboBox3>(KeyPageId::kPresetCombo).GetCurData(), 206);
     EXPECT_EQ(TakeCommands(), (std::vector<int>{QCMD_WRITE_KEYMAP, QCMD_WRITE_KEYMAP}));
 }
 
@@ -252,26 +252,33 @@ TEST_F(KeyPageLookTest, ControlsSitInTheirRectanglesWithTheirTexts)
     const struct {
         unsigned id;
         RECT rect;
-    } rows[] = {
-        {84, {340, 550, 1410, 880}},  {95, {1154, 120, 1514, 140}}, {97, {33, 285, 203, 885}},
-        {98, {390, 480, 1550, 860}},  {99, {390, 480, 1550, 860}},  {90, {900, 920, 1030, 943}},
-        {91, {1058, 920, 1123, 943}}, {93, {1328, 920, 1393, 943}}, {70, {370, 610, 472, 765}},
-        {77, {1245, 610, 1347, 765}}, {82, {230, 200, 1500, 540}}};
+    } rows[] = {{KeyPageId::kPaletteBackground, {340, 550, 1410, 880}},
+                {KeyPageId::kLayers, {1154, 120, 1514, 140}},
+                {KeyPageId::kTypeTab, {33, 285, 203, 885}},
+                {KeyPageId::kKeyFunctions, {390, 480, 1550, 860}},
+                {KeyPageId::kKeyValues, {390, 480, 1550, 860}},
+                {KeyPageId::kPresetCombo, {900, 920, 1030, 943}},
+                {KeyPageId::kResetKey, {1058, 920, 1123, 943}},
+                {KeyPageId::kImportProfile, {1328, 920, 1393, 943}},
+                {KeyPageId::kMousePictureFirst, {370, 610, 472, 765}},
+                {KeyPageId::kMousePictureFirst + 7, {1245, 610, 1347, 765}},
+                {KeyPageId::kKeyboard, {230, 200, 1500, 540}}};
     for (const auto& row : rows)
         EXPECT_EQ(Control<MUI::MControl>(row.id).GetRect(), row.rect) << row.id;
 
-    EXPECT_EQ(Control<MUI::MControl>(91).GetTitle(), L"T95");
-    EXPECT_EQ(Control<MUI::MControl>(91).GetTooltip(), L"T99");
-    EXPECT_EQ(Control<MUI::MControl>(90).GetTooltip(), L"T102");
-    EXPECT_EQ(Control<MUI::KeyLayerCtrl>(95).GetItemText(1), L"T109");
-    EXPECT_EQ(Control<MUI::KeyTypeTab>(97).GetTabTitle(5), L"T125");
-    EXPECT_EQ(Control<MUI::MComboBox3>(90).GetItemText(4), L"T229");
-    EXPECT_EQ(Control<MUI::MComboBox3>(90).GetItemCount(), 5);
+    EXPECT_EQ(Control<MUI::MControl>(KeyPageId::kResetKey).GetTitle(), L"T95");
+    EXPECT_EQ(Control<MUI::MControl>(KeyPageId::kResetKey).GetTooltip(), L"T99");
+    EXPECT_EQ(Control<MUI::MControl>(KeyPageId::kPresetCombo).GetTooltip(), L"T102");
+    EXPECT_EQ(Control<MUI::KeyLayerCtrl>(KeyPageId::kLayers).GetItemText(1), L"T109");
+    EXPECT_EQ(Control<MUI::KeyTypeTab>(KeyPageId::kTypeTab).GetTabTitle(5), L"T125");
+    EXPECT_EQ(Control<MUI::MComboBox3>(KeyPageId::kPresetCombo).GetItemText(4), L"T229");
+    EXPECT_EQ(Control<MUI::MComboBox3>(KeyPageId::kPresetCombo).GetItemCount(), 5);
 
     // Re-applied texts give the preset chooser its own tooltip and relabel default profiles.
     ProfileCombo().AddItem(L"配置方案2", 2);
     ProfileCombo().AddItem(L"Mine", 3);
-    auto* other = Dlg().GetControlAs<MUI::MComboBox>(220);  // the macro page's
+    auto* other =
+        Dlg().GetControlAs<MUI::MComboBox>(MacroPageId::kProfileCombo);  // the macro page's
     ASSERT_NE(other, nullptr);
     other->DelAllItems();
     for (const wchar_t* name : {L"Profile 1", L"配置方案2", L"Mine"}) other->AddItem(name, 0);
@@ -279,7 +286,7 @@ TEST_F(KeyPageLookTest, ControlsSitInTheirRectanglesWithTheirTexts)
     Dlg().RelabelProfileNames();  // the profile list's part of a language change
     EXPECT_EQ(other->GetItemText(1), L"T1012");
     EXPECT_EQ(other->GetItemText(2), L"Mine");
-    EXPECT_EQ(Control<MUI::MControl>(90).GetTooltip(), L"T103");
+    EXPECT_EQ(Control<MUI::MControl>(KeyPageId::kPresetCombo).GetTooltip(), L"T103");
     EXPECT_EQ(ProfileCombo().GetItemText(0), L"T101 1");
     EXPECT_EQ(ProfileCombo().GetItemText(1), L"T1012");
     EXPECT_EQ(ProfileCombo().GetItemText(2), L"Mine");

@@ -139,7 +139,7 @@ TEST_F(KeyboardDlgInputReportsTest, SwitchesOnTheKeyboardKeepTheWindowsProfile)
     EXPECT_EQ(dlg->page.currentFnLayer.load(), 3);
     ASSERT_NE(dlg->keyPage.layers, nullptr);
     EXPECT_EQ(dlg->keyPage.layers->GetSelectKeyLayerID(), 3);
-    if (auto* advanced = dlg->GetControlAs<MUI::KeyLayerCtrl>(KeyPageId::kAdvancedKeyLayers)) {
+    if (auto* advanced = dlg->GetControlAs<MUI::KeyLayerCtrl>(AdvKeyPageId::kLayers)) {
         EXPECT_EQ(advanced->GetSelectKeyLayerID(), 3);
     }
     EXPECT_EQ(dlg->page.currentProfile.load(), kProfile);
@@ -218,11 +218,11 @@ TEST_F(KeyboardDlgInputReportsTest, CalibrationSwallowsKeysShowsValuesAndEndsWit
     Flip(dlg->perfPage.debugSwitch, false);
     TakeQueue();
     ASSERT_FALSE(KeySwallowed(kNativeA));
-    Notify(286);
+    Notify(PerfPageId::kCalibration);
     EXPECT_TRUE(dlg->perf.calibrating.load());
     EXPECT_EQ(View().GetKeyboardCtrlMode(), MUI::KeyboardCtrl::kModeCalibration);
     EXPECT_FALSE(dlg->perfPage.rapidTriggerSwitch->IsEnabled());
-    EXPECT_TRUE(dlg->GetControl(286)->IsEnabled());
+    EXPECT_TRUE(dlg->GetControl(PerfPageId::kCalibration)->IsEnabled());
     EXPECT_TRUE(dlg->perfPage.debugSwitch->GetCheck());
     Send();
     EXPECT_TRUE(keyboard->Calibrating());
@@ -243,7 +243,7 @@ TEST_F(KeyboardDlgInputReportsTest, CalibrationSwallowsKeysShowsValuesAndEndsWit
     // The gauge's handlers are locked.
     const std::wstring before = Config(L"global_key_actuation");
     View().SetKeyCheck(kA, true);
-    Notify(289, MUI::kNotifyClick, 10);
+    Notify(PerfPageId::kStroke, MUI::kNotifyClick, 10);
     EXPECT_EQ(Config(L"global_key_actuation"), before);
 
     ShowPage(PAGE_KEYS);
@@ -265,8 +265,8 @@ TEST_F(KeyboardDlgInputReportsTest, CalibrationSwallowsKeysShowsValuesAndEndsWit
 
 TEST_F(KeyboardDlgInputReportsTest, TheButtonAgainEndsTheCalibration)
 {
-    Notify(286);
-    Notify(286);
+    Notify(PerfPageId::kCalibration);
+    Notify(PerfPageId::kCalibration);
     EXPECT_FALSE(dlg->perf.calibrating.load());
     EXPECT_FALSE(KeySwallowed(kNativeA));
     // Each command sends the state the window shows when the worker takes it.
@@ -280,7 +280,7 @@ TEST_F(KeyboardDlgInputReportsTest, CalibrationCommandIsRepeatedAtMostOncePer190
 {
     int64_t now = 0;
     dlg->calibration.nowMs = [&] { return now; };
-    Notify(286);
+    Notify(PerfPageId::kCalibration);
     Send();
     keyboard->ClearLog();
     // The first poll starts the clock; each resend restarts it.
@@ -304,7 +304,7 @@ TEST_F(KeyboardDlgInputReportsTest, CalibrationCommandIsRepeatedAtMostOncePer190
 
 TEST_F(KeyboardDlgInputReportsTest, CalibrationEndedFromAnotherThreadEndsOnTheUiThread)
 {
-    Notify(286);
+    Notify(PerfPageId::kCalibration);
     ASSERT_TRUE(KeySwallowed(kNativeA));
     // As the worker does when the keyboard goes away.
     std::thread worker([&] { dlg->CloseAllPopups(); });

@@ -54,7 +54,7 @@ protected:
     void ChooseMode(int mode)
     {
         ASSERT_GE(Page().modeList->SelectData(mode), 0) << mode;
-        Notify(151);
+        Notify(LightPageId::kModeList);
     }
     void Flip(MUI::CCheckButton* box, bool on)
     {
@@ -114,14 +114,14 @@ TEST_F(KeyboardDlgLightPageTest, LoadListsTheModesAndShowsTheActiveOnesControls)
     EXPECT_EQ(dlg->page.currentLightMode.load(), 1);
     EXPECT_EQ(dlg->page.lightFunc.load(), 0x003u);
     EXPECT_TRUE(Page().enableSwitch->GetCheck());
-    EXPECT_TRUE(Shown(154));
+    EXPECT_TRUE(Shown(LightPageId::kBrightness));
     EXPECT_EQ(Page().brightness->GetPos(), 4);
     // The model's brightness range ends at 4: the slider stands at its end, not near 0.
     EXPECT_EQ(Page().brightness->GetRangeMax(), 4);
     EXPECT_EQ(Page().speed->GetLevel(), 2);
-    EXPECT_FALSE(Shown(157)) << "mode 1 has no direction";
-    EXPECT_FALSE(Shown(167)) << "nor a colour panel";
-    EXPECT_FALSE(Shown(206)) << "nor the music panel";
+    EXPECT_FALSE(Shown(LightPageId::kDirectionLabel)) << "mode 1 has no direction";
+    EXPECT_FALSE(Shown(LightPageId::kPalette)) << "nor a colour panel";
+    EXPECT_FALSE(Shown(LightPageId::kMusicForegroundLabel)) << "nor the music panel";
     EXPECT_EQ(list.GetItemText(list.GetCurSel()), L"Neon");
 }
 
@@ -131,19 +131,26 @@ TEST_F(KeyboardDlgLightPageTest, EachModeShowsItsOwnDirectionPair)
     const struct {
         int mode;
         unsigned first;
-    } cases[] = {{6, 158}, {7, 160}, {8, 202}, {10, 204}, {1, 0}, {5, 0}};
-    const unsigned firsts[] = {158, 160, 202, 204};
+    } cases[] = {{6, LightPageId::kDirectionPairs[0][0]},
+                 {7, LightPageId::kDirectionPairs[1][0]},
+                 {8, LightPageId::kDirectionPairs[2][0]},
+                 {10, LightPageId::kDirectionPairs[3][0]},
+                 {1, 0},
+                 {5, 0}};
+    const unsigned firsts[] = {
+        LightPageId::kDirectionPairs[0][0], LightPageId::kDirectionPairs[1][0],
+        LightPageId::kDirectionPairs[2][0], LightPageId::kDirectionPairs[3][0]};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         ChooseMode(c.mode);
-        EXPECT_EQ(Shown(157), c.first != 0);
+        EXPECT_EQ(Shown(LightPageId::kDirectionLabel), c.first != 0);
         for (const unsigned first : firsts) {
             EXPECT_EQ(Shown(first), first == c.first);
             EXPECT_EQ(Shown(first + 1), first == c.first);
         }
-        EXPECT_TRUE(Shown(154));
-        EXPECT_TRUE(Shown(156));
-        EXPECT_EQ(Shown(162), c.mode >= 6) << "the colourful box";
+        EXPECT_TRUE(Shown(LightPageId::kBrightness));
+        EXPECT_TRUE(Shown(LightPageId::kSpeed));
+        EXPECT_EQ(Shown(LightPageId::kColorful), c.mode >= 6) << "the colourful box";
         Send();
         EXPECT_EQ(KeyboardLighting()[0], c.mode);
     }
@@ -155,10 +162,10 @@ TEST_F(KeyboardDlgLightPageTest, ValueHandlersEndInTheSettingsBlock)
     Send();
     // Within the model's brightness range of 0 to 4.
     Page().brightness->SetPos(2);
-    Notify(154);
+    Notify(LightPageId::kBrightness);
     Page().speed->SetLevel(1);
-    Notify(156);
-    Notify(158);  // right: direction 1
+    Notify(LightPageId::kSpeed);
+    Notify(LightPageId::kDirectionPairs[0][0]);  // right: direction 1
     Send();
     EXPECT_EQ(KeyboardLighting(), (Lighting{6, 2, 3, 1, 1, 0, 255, 0, 0}));
 
@@ -167,7 +174,7 @@ TEST_F(KeyboardDlgLightPageTest, ValueHandlersEndInTheSettingsBlock)
     Send();
     EXPECT_EQ(KeyboardLighting(), (Lighting{6, 2, 3, 1, 0, 0, 255, 0, 0}));
     EXPECT_EQ(Page().rgbEdits[0]->GetTitle(), L"255");
-    Notify(188);  // 122, 7, 255
+    Notify(LightPageId::kFirstColorButton + 14);  // 122, 7, 255
     Send();
     EXPECT_EQ(KeyboardLighting(), (Lighting{6, 2, 3, 1, 0, 0, 122, 7, 255}));
     EXPECT_EQ(Page().palette->GetColor(), MUI::MakeColorRef(122, 7, 255))
@@ -176,21 +183,21 @@ TEST_F(KeyboardDlgLightPageTest, ValueHandlersEndInTheSettingsBlock)
     EXPECT_EQ(Page().rgbEdits[1]->GetTitle(), L"255");
     Type(171, L"-5");
     EXPECT_EQ(Page().rgbEdits[0]->GetTitle(), L"0");
-    Notify(159);  // left: direction 0
+    Notify(LightPageId::kDirectionPairs[0][1]);  // left: direction 0
     Send();
     EXPECT_EQ(KeyboardLighting(), (Lighting{6, 2, 3, 0, 0, 0, 0, 255, 255}));
     EXPECT_EQ(Row(6).color_value, 0xFFFF00);
 
     // A colour choice clears a ticked box.
     Flip(Page().colorful, true);
-    Notify(176);  // 255, 5, 5
+    Notify(LightPageId::kFirstColorButton + 2);  // 255, 5, 5
     Send();
     EXPECT_FALSE(Page().colorful->GetCheck());
     EXPECT_EQ(KeyboardLighting(), (Lighting{6, 2, 3, 0, 0, 0, 255, 5, 5}));
     EXPECT_EQ(Row(1).color_value, 0xFFFFFF) << "other modes keep their colour";
 
     Page().palette->SetColor(MUI::MakeColorRef(10, 200, 30));
-    Notify(167);
+    Notify(LightPageId::kPalette);
     Send();
     EXPECT_EQ(KeyboardLighting(), (Lighting{6, 2, 3, 0, 0, 0, 10, 200, 30}));
     EXPECT_EQ(Page().rgbEdits[1]->GetTitle(), L"200");
@@ -226,7 +233,7 @@ TEST_F(KeyboardDlgLightPageTest, SwitchedOffAModeChosenThenOnShowsThatMode)
     EXPECT_EQ(KeyboardLighting()[0], 255);
     EXPECT_EQ(Config(L"enable_light"), L"0");
     EXPECT_EQ(dlg->page.lightFunc.load(), 0u) << "the off row hides every value control";
-    EXPECT_FALSE(Shown(154));
+    EXPECT_FALSE(Shown(LightPageId::kBrightness));
 
     ChooseMode(7);
     Send();
@@ -238,7 +245,7 @@ TEST_F(KeyboardDlgLightPageTest, SwitchedOffAModeChosenThenOnShowsThatMode)
     Send();
     EXPECT_EQ(KeyboardLighting()[0], 7);
     EXPECT_EQ(Config(L"enable_light"), L"1");
-    EXPECT_TRUE(Shown(160));
+    EXPECT_TRUE(Shown(LightPageId::kDirectionPairs[1][0]));
 
     // A reload keeps it all.
     dlg->LoadLightModes();
@@ -247,31 +254,31 @@ TEST_F(KeyboardDlgLightPageTest, SwitchedOffAModeChosenThenOnShowsThatMode)
 
 TEST_F(KeyboardDlgLightPageTest, PaintedKeysAndPresetsReachTheUserColours)
 {
-    EXPECT_FALSE(dlg->GetControl(201)->IsEnabled());
+    EXPECT_FALSE(dlg->GetControl(LightPageId::kSelectAll)->IsEnabled());
     ChooseMode(0);
     Send();
-    EXPECT_TRUE(dlg->GetControl(201)->IsEnabled());
+    EXPECT_TRUE(dlg->GetControl(LightPageId::kSelectAll)->IsEnabled());
     EXPECT_EQ(KeyboardLighting()[0], 0);
     EXPECT_TRUE(Page().keyboard->GetUserColorMode());
 
-    Notify(201);  // every key
-    Notify(186);  // white
+    Notify(LightPageId::kSelectAll);              // every key
+    Notify(LightPageId::kFirstColorButton + 12);  // white
     Send();
     EXPECT_EQ(UserColor(kKeyEsc), (std::array<uint8_t, 3>{255, 255, 255}));
-    Notify(199);  // none
+    Notify(LightPageId::kSelectNone);  // none
     Page().keyboard->SetKeyCheck(kKeyA, true);
-    Notify(176);  // 255, 5, 5
+    Notify(LightPageId::kFirstColorButton + 2);  // 255, 5, 5
     Send();
     EXPECT_EQ(UserColor(kKeyA), (std::array<uint8_t, 3>{255, 5, 5}));
     EXPECT_EQ(UserColor(kKeyS), (std::array<uint8_t, 3>{255, 255, 255}));
     EXPECT_EQ(StoredUserColors(), 84u);
-    Notify(200);  // invert
+    Notify(LightPageId::kInvertSelection);  // invert
     EXPECT_FALSE(Page().keyboard->IsKeyChecked(kKeyA));
     EXPECT_TRUE(Page().keyboard->IsKeyChecked(kKeyS));
 
     // The "Gaming" preset: W, A, S, D red, Esc orange.
     Page().presetCombo->SelectData(205);
-    Notify(144);
+    Notify(LightPageId::kPresetCombo);
     Send();
     EXPECT_EQ(UserColor(kKeyA), (std::array<uint8_t, 3>{255, 20, 20}));
     EXPECT_EQ(UserColor(kKeyEsc), (std::array<uint8_t, 3>{255, 140, 0}));
@@ -279,7 +286,7 @@ TEST_F(KeyboardDlgLightPageTest, PaintedKeysAndPresetsReachTheUserColours)
 
     // Reset: the user colours go, mode 1 comes back, the modes' values stay.
     const LightRecord before = Row(6);
-    Notify(145);
+    Notify(LightPageId::kReset);
     Send();
     EXPECT_EQ(StoredUserColors(), 0u);
     EXPECT_EQ(KeyboardLighting()[0], 1);
@@ -293,7 +300,7 @@ TEST_F(KeyboardDlgLightPageTest, PresetWhileSwitchedOffStoresItAndSelectsTheUser
     Flip(Page().enableSwitch, false);
     Send();
     Page().presetCombo->SelectData(202);
-    Notify(144);
+    Notify(LightPageId::kPresetCombo);
     EXPECT_EQ(TakeQueue(), std::vector<int>{QCMD_WRITE_LIGHTING});
     EXPECT_EQ(StoredUserColors(), 84u);
     EXPECT_EQ(Page().modeList->GetCurData(), 0);
@@ -310,7 +317,7 @@ TEST_F(KeyboardDlgLightPageTest, PaintingOutsideTheUserModeStoresNothing)
 {
     ChooseMode(3);
     TakeQueue();
-    Notify(138);
+    Notify(LightPageId::kKeyboard);
     EXPECT_TRUE(TakeQueue().empty());
     EXPECT_EQ(StoredUserColors(), 84u) << "the colours read from the keyboard stay";
 }

@@ -45,7 +45,7 @@ protected:
     void ChooseMusic()
     {
         dlg->lightPage.modeList->SelectData(128);
-        dlg->OnMessage(151, MUI::kNotifyClick, 0);
+        dlg->OnMessage(LightPageId::kModeList, MUI::kNotifyClick, 0);
     }
     // The window on `daemon`'s sound, in the music mode and listening.
     void OpenListening(const testsupport::PulseDaemon& daemon)
@@ -132,10 +132,10 @@ TEST_F(KeyboardDlgMusicTest, TheKeysLightAgainWhenTheSoundServerComesBack)
 TEST_F(KeyboardDlgMusicTest, ControlsStoreTheirLevelsAndTellTheVisualizer)
 {
     Open();
-    auto* amplitude = dlg->GetControlAs<MUI::MLevelCtrl>(209);
-    auto* backBrightness = dlg->GetControlAs<MUI::MLevelCtrl>(213);
-    auto* foreground = dlg->GetControlAs<MUI::MComboBox>(207);
-    auto* background = dlg->GetControlAs<MUI::MComboBox>(211);
+    auto* amplitude = dlg->GetControlAs<MUI::MLevelCtrl>(LightPageId::kMusicAmplitude);
+    auto* backBrightness = dlg->GetControlAs<MUI::MLevelCtrl>(LightPageId::kMusicBackBrightness);
+    auto* foreground = dlg->GetControlAs<MUI::MComboBox>(LightPageId::kMusicForeground);
+    auto* background = dlg->GetControlAs<MUI::MComboBox>(LightPageId::kMusicBackground);
     // The RGB layout offers the eleven foreground patterns in order.
     ASSERT_EQ(foreground->GetItemCount(), 11);
     EXPECT_EQ(foreground->GetItemData(0), 1);
@@ -144,13 +144,13 @@ TEST_F(KeyboardDlgMusicTest, ControlsStoreTheirLevelsAndTellTheVisualizer)
     EXPECT_EQ(backBrightness->GetLevel(), kMusicLevelMax);
 
     amplitude->SetLevel(3);
-    dlg->OnMessage(209, MUI::kNotifyClick, 0);
+    dlg->OnMessage(LightPageId::kMusicAmplitude, MUI::kNotifyClick, 0);
     backBrightness->SetLevel(0);
-    dlg->OnMessage(213, MUI::kNotifyClick, 0);
+    dlg->OnMessage(LightPageId::kMusicBackBrightness, MUI::kNotifyClick, 0);
     foreground->SelectData(7);
-    dlg->OnMessage(207, MUI::kNotifyClick, 0);
+    dlg->OnMessage(LightPageId::kMusicForeground, MUI::kNotifyClick, 0);
     background->SelectData(9);
-    dlg->OnMessage(211, MUI::kNotifyClick, 0);
+    dlg->OnMessage(LightPageId::kMusicBackground, MUI::kNotifyClick, 0);
     EXPECT_EQ(dlg->visualizer->GetGain(), 500);
     EXPECT_EQ(dlg->visualizer->GetBackgroundBrightness(), 0);
     EXPECT_EQ(dlg->visualizer->GetForegroundMode(), 7);
@@ -166,11 +166,11 @@ TEST_F(KeyboardDlgMusicTest, ControlsStoreTheirLevelsAndTellTheVisualizer)
     ChooseMusic();
     ASSERT_TRUE(WaitFor([&] { return dlg->worker.queue.Empty(); }));
     EXPECT_TRUE(dlg->visualizer->GetAnalysis());
-    EXPECT_TRUE(dlg->GetControl(207)->IsVisible());
+    EXPECT_TRUE(dlg->GetControl(LightPageId::kMusicForeground)->IsVisible());
     dlg->lightPage.modeList->SelectData(1);
-    dlg->OnMessage(151, MUI::kNotifyClick, 0);
+    dlg->OnMessage(LightPageId::kModeList, MUI::kNotifyClick, 0);
     EXPECT_FALSE(dlg->visualizer->GetAnalysis());
-    EXPECT_FALSE(dlg->GetControl(207)->IsVisible());
+    EXPECT_FALSE(dlg->GetControl(LightPageId::kMusicForeground)->IsVisible());
 }
 
 TEST_F(KeyboardDlgMusicTest, AKeyboardWithoutRgbOffersOnePatternAndNoBackground)
@@ -178,12 +178,12 @@ TEST_F(KeyboardDlgMusicTest, AKeyboardWithoutRgbOffersOnePatternAndNoBackground)
     Open();
     dlg->layout.rgbKeyboard = false;
     dlg->FillMusicModeCombo();
-    auto* foreground = dlg->GetControlAs<MUI::MComboBox>(207);
+    auto* foreground = dlg->GetControlAs<MUI::MComboBox>(LightPageId::kMusicForeground);
     ASSERT_EQ(foreground->GetItemCount(), 1);
     EXPECT_EQ(foreground->GetItemData(0), 6);
     ChooseMusic();
-    EXPECT_TRUE(dlg->GetControl(207)->IsVisible());
-    EXPECT_TRUE(dlg->GetControl(209)->IsVisible());
+    EXPECT_TRUE(dlg->GetControl(LightPageId::kMusicForeground)->IsVisible());
+    EXPECT_TRUE(dlg->GetControl(LightPageId::kMusicAmplitude)->IsVisible());
     for (unsigned id = 210; id <= 213; ++id) EXPECT_FALSE(dlg->GetControl(id)->IsVisible()) << id;
 }
 

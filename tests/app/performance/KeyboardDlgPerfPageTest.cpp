@@ -27,10 +27,10 @@ TEST_F(KeyboardDlgPerfPageTest, GaugeDragSetsTheMarkedKeysAndTheReleaseSendsThem
     View().SetKeyCheck(kA, true);
     View().SetKeyCheck(kS, true);
     Stroke().SetCurKeyActuation(100);
-    Notify(289, MUI::kNotifyDragging, 100);
+    Notify(PerfPageId::kStroke, MUI::kNotifyDragging, 100);
     EXPECT_EQ(Config(L"global_key_actuation"), L"100");
     EXPECT_TRUE(TakeQueue().empty()) << "a drag saves nothing yet";
-    Notify(289, MUI::kNotifyClick, 100);
+    Notify(PerfPageId::kStroke, MUI::kNotifyClick, 100);
     Send();
     EXPECT_EQ(KeyPerf(kA), (Entry{0xA3, 1, 99, 0, 4, 0, 4, 0}));
     EXPECT_EQ(KeyPerf(kS), (Entry{0xA3, 1, 99, 0, 4, 0, 4, 0}));
@@ -45,9 +45,9 @@ TEST_F(KeyboardDlgPerfPageTest, RapidTriggerOnContinuousAndOff)
     // Separate press and release distances.
     Flip(ui.separateSwitch, true);
     ui.pressSlider->SetPos(20);
-    Notify(311, MUI::kNotifyClick, 20);
+    Notify(PerfPageId::kPressSlider, MUI::kNotifyClick, 20);
     ui.releaseSlider->SetPos(30);
-    Notify(317, MUI::kNotifyClick, 30);
+    Notify(PerfPageId::kReleaseSlider, MUI::kNotifyClick, 30);
     Send();
     EXPECT_EQ(KeyPerf(kA), (Entry{0xA3, 1, 74, 0, 19, 0, 29, 0}));
     EXPECT_EQ(Config(L"global_rt1_pos"), L"20");
@@ -71,7 +71,7 @@ TEST_F(KeyboardDlgPerfPageTest, DeadZonesAndSwitchTypeReachTheMarkedKeys)
     PerfPageControls& ui = dlg->perfPage;
     ASSERT_GT(ui.switchTypeCombo->GetItemCount(), 2);
     ui.switchTypeCombo->SelectData(2);
-    Notify(285);
+    Notify(PerfPageId::kSwitchTypeCombo);
     Send();
     EXPECT_EQ(KeyPerf(kD)[0], 0xA2);
     EXPECT_EQ(Config(L"switch_type"), L"2");
@@ -90,14 +90,14 @@ TEST_F(KeyboardDlgPerfPageTest, PresetsAndBottomRapidTrigger)
 {
     View().ResetAllItemCheck(true);
     dlg->perfPage.presetCombo->SelectData(202);
-    Notify(280);
+    Notify(PerfPageId::kPresetCombo);
     Send();
     EXPECT_EQ(KeyPerf(kA), (Entry{0xA3, 1, 49, 0, 4, 0, 4, 0}));
     EXPECT_EQ(Config(L"global_key_actuation"), L"50");
     EXPECT_EQ(Stroke().GetCurKeyActuation(), 50);
 
     dlg->perfPage.presetCombo->SelectData(203);
-    Notify(280);
+    Notify(PerfPageId::kPresetCombo);
     Send();
     EXPECT_EQ(KeyPerf(kS), (Entry{0xA3, 0, 89, 0, 0, 0, 0, 0}));
 
@@ -111,7 +111,7 @@ TEST_F(KeyboardDlgPerfPageTest, PresetsAndBottomRapidTrigger)
 
 TEST_F(KeyboardDlgPerfPageTest, ResetActuationIsSavedAtOnce)
 {
-    Notify(294);
+    Notify(PerfPageId::kResetActuation);
     Send();
     EXPECT_EQ(KeyPerf(kA)[2], 25);
     EXPECT_EQ(KeyPerf(kD)[2], 25);
@@ -122,7 +122,7 @@ TEST_F(KeyboardDlgPerfPageTest, WithoutMarkedKeysASliderChangesNothing)
 {
     const std::wstring before = Config(L"global_sensitivity_pos");
     dlg->perfPage.combinedSlider->SetPos(40);
-    Notify(305, MUI::kNotifyClick, 40);
+    Notify(PerfPageId::kCombinedSlider, MUI::kNotifyClick, 40);
     EXPECT_TRUE(TakeQueue().empty());
     EXPECT_EQ(Config(L"global_sensitivity_pos"), before) << "stored nothing";
 }
@@ -141,13 +141,13 @@ TEST_F(KeyboardDlgPerfPageTest, PrecisionRescalesTheSlidersAndClampsToTheMinimum
     EXPECT_EQ(View().GetPrecision(), Stroke().GetPrecision());
     EXPECT_EQ(View().GetPrecision().value[0], 10);
     View().SetKeyCheck(kA, true);
-    Notify(302);
+    Notify(PerfPageId::kResetCombined);
     EXPECT_EQ(ui.combinedSlider->GetPos(), 5);
     EXPECT_EQ(ui.combinedLabel->GetTitle(), L"0.10mm");
     EXPECT_EQ(Config(L"global_sensitivity_pos"), L"5");
     dlg->SetSwitchPrecision(101);
     ui.combinedSlider->SetPos(0);
-    Notify(305, MUI::kNotifyClick, 0);
+    Notify(PerfPageId::kCombinedSlider, MUI::kNotifyClick, 0);
     EXPECT_EQ(ui.combinedSlider->GetPos(), 1);
     EXPECT_EQ(ui.combinedLabel->GetTitle(), L"0.02mm");
 }

@@ -22,6 +22,7 @@
 #include "app/CUIMessageBox.h"
 #include "app/Language.h"
 #include "app/MainWindowTestSupport.h"
+#include "app/profiles/ProfileControls.h"
 #include "device/KeyMacroType.h"
 #include "macros/ProfileFile.h"
 #include "macros/ProfileFileRows.h"
@@ -45,10 +46,10 @@ using profiletest::FillProfile;
 using profiletest::ProfileRows;
 
 constexpr int kSource = 2;
-constexpr unsigned kKeyImport = 93;
-constexpr unsigned kKeyExport = 94;
-constexpr unsigned kPerfImport = 282;
-constexpr unsigned kPerfExport = 283;
+constexpr unsigned kKeyImport = KeyPageId::kImportProfile;
+constexpr unsigned kKeyExport = KeyPageId::kExportProfile;
+constexpr unsigned kPerfImport = PerfPageId::kImportProfile;
+constexpr unsigned kPerfExport = PerfPageId::kExportProfile;
 constexpr int kLightOff = 255;
 
 std::string ReadBytes(const fs::path& path)
@@ -271,7 +272,7 @@ TEST_F(ProfileFileTest, ExportedProfileComesBackWholeAsANewProfileOnTheKeyboard)
         EXPECT_EQ(ProfileRows(db(), imported), ProfileRows(db(), kSource));
         EXPECT_EQ(db().GetActiveProfile(), imported);
         EXPECT_EQ(db().GetActiveLightMode(imported), activeLight);
-        for (unsigned combo : {87u, 277u}) {
+        for (unsigned combo : {KeyPageId::kProfileCombo, PerfPageId::kProfileCombo}) {
             EXPECT_EQ(Combo(combo).GetCurData(), imported) << combo;
             EXPECT_EQ(Combo(combo).GetItemText(Combo(combo).GetCurSel()), L"Profile 2");
         }
@@ -419,7 +420,7 @@ TEST_F(ProfileFileTest, HostileFilesAreRefusedAndChangeNothing)
         {"larger than a profile file", std::string(kProfileFileMaxBytes + 1, ' ')},
     };
     const std::vector<std::string> before = Database();
-    const int listed = Combo(87).GetItemCount();
+    const int listed = Combo(KeyPageId::kProfileCombo).GetItemCount();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes(folder / "hostile.xml", c.bytes);
@@ -427,7 +428,7 @@ TEST_F(ProfileFileTest, HostileFilesAreRefusedAndChangeNothing)
         Import(kPerfImport, folder / "hostile.xml");
         EXPECT_EQ(messages, std::vector<std::wstring>{ImportMessage()});
         EXPECT_EQ(Database(), before);
-        EXPECT_EQ(Combo(87).GetItemCount(), listed);
+        EXPECT_EQ(Combo(KeyPageId::kProfileCombo).GetItemCount(), listed);
     }
 
     // A cancelled dialog and a file that is not there show nothing.
@@ -492,17 +493,17 @@ TEST_F(ProfileFileTest, ALongRenamedProfileAndAFileWithoutAnActiveLightModeImpor
     Fill(7);
     // The user renames the profile with a name longer than a file holds.
     dlg->page.currentPage = PAGE_KEYS;
-    constexpr int kMenuRename = 103;
+    using ProfileControlId::kMenuRename;
     dlg->OnWindowMessage(WM_CUSTOMKEY_MENU, kMenuRename, kMenuRename);
     QLineEdit* editor = nullptr;
     ASSERT_TRUE(WaitFor([&] {
-        editor = Combo(87).Widget()->findChild<QLineEdit*>();
+        editor = Combo(KeyPageId::kProfileCombo).Widget()->findChild<QLineEdit*>();
         return editor != nullptr;
     }));
     editor->setText(QString(300, QChar('n')));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(editor, &enter);
-    ASSERT_TRUE(WaitFor([&] { return !Combo(87).IsEditing(); }));
+    ASSERT_TRUE(WaitFor([&] { return !Combo(KeyPageId::kProfileCombo).IsEditing(); }));
     const std::wstring name(256, L'n');
 
     const std::wstring text = Export(kKeyExport, folder / "long.xml");
@@ -590,7 +591,9 @@ TEST_F(ProfileFileTest, TextsLongerThanAFileHoldsAreCutOnExportAndImportAlike)
         EXPECT_EQ(rows[0][0], text::WideToUtf8(cut)) << "cut when read";
     }
     // The imported profile is listed under the name the file holds.
-    EXPECT_EQ(Combo(87).GetItemText(Combo(87).GetCurSel()), std::wstring(256, L'n'));
+    EXPECT_EQ(
+        Combo(KeyPageId::kProfileCombo).GetItemText(Combo(KeyPageId::kProfileCombo).GetCurSel()),
+        std::wstring(256, L'n'));
 }
 
 TEST_F(ProfileFileTest, FailedExportSaysSoAndLeavesNoFile)
@@ -626,8 +629,8 @@ TEST_F(ProfileFileTest, AProfileChangeFailingAtAnyWriteChangesNothingAndIsToldOn
     ASSERT_FALSE(Export(kKeyExport, file).empty());
     const std::wstring noticeText = GetLanString(2401);
     const std::wstring notice = noticeText.substr(0, noticeText.find(L"%s"));
-    constexpr int kMenuAdd = 101;
-    constexpr int kMenuDelete = 102;
+    using ProfileControlId::kMenuAdd;
+    using ProfileControlId::kMenuDelete;
     const struct {
         const char* what;
         std::function<void()> run;
@@ -661,12 +664,12 @@ TEST_F(ProfileFileTest, AProfileChangeFailingAtAnyWriteChangesNothingAndIsToldOn
     for (const auto& change : changes) {
         SCOPED_TRACE(change.what);
         // The change as it goes through, its writes counted.
-        const int listed = Combo(87).GetItemCount();
+        const int listed = Combo(KeyPageId::kProfileCombo).GetItemCount();
         const uint64_t start = storage::ThreadWrites();
         messages.clear();
         AnsweringMessages(change.run);
         const uint64_t writes = storage::ThreadWrites() - start;
-        ASSERT_EQ(Combo(87).GetItemCount(), listed + change.listed);
+        ASSERT_EQ(Combo(KeyPageId::kProfileCombo).GetItemCount(), listed + change.listed);
         EXPECT_TRUE(messages.empty());
         ASSERT_GT(writes, 0u);
 

@@ -18,6 +18,7 @@
 #include "app/Language.h"
 #include "app/MainWindowTestSupport.h"
 #include "app/WaitDlg.h"
+#include "app/profiles/ProfileControls.h"
 #include "platform/mui/KeyLayerCtrl.h"
 #include "platform/mui/KeyboardCtrl.h"
 #include "platform/mui/MComboBox.h"
@@ -33,8 +34,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kMenuDelete = 102;
-constexpr int kMenuRename = 103;
+using ProfileControlId::kMenuDelete;
+using ProfileControlId::kMenuRename;
 
 class ProfileListTest : public apptest::MainWindowTest {
 protected:
@@ -70,7 +71,7 @@ protected:
     // A second page's profile combobox, as the later pages create theirs.
     void AddSecondCombo()
     {
-        dlg->ui.keysPage->CreateControl(L"MComboBox", 107);
+        dlg->ui.keysPage->CreateControl(L"MComboBox", AdvKeyPageId::kProfileCombo);
         dlg->QueueCommand(QCMD_LOAD_FROM_DEVICE);
         ASSERT_TRUE(Drain());
     }
@@ -127,9 +128,9 @@ protected:
 
 TEST_F(ProfileListTest, FirstLoadCreatesThreeCompleteProfilesTheFirstActive)
 {
-    EXPECT_EQ(Items(87),
+    EXPECT_EQ(Items(KeyPageId::kProfileCombo),
               (std::vector<std::wstring>{L"1:Profile 1", L"2:Profile 2", L"3:Profile 3"}));
-    EXPECT_EQ(Combo(87).GetCurSel(), 0);
+    EXPECT_EQ(Combo(KeyPageId::kProfileCombo).GetCurSel(), 0);
     EXPECT_EQ(db().GetActiveProfile(), 1);
     EXPECT_EQ(dlg->page.currentProfile.load(), 1);
     EXPECT_EQ(dlg->profiles.lightingProfile.load(), 1);
@@ -159,8 +160,8 @@ TEST_F(ProfileListTest, FirstLoadCreatesThreeCompleteProfilesTheFirstActive)
     dlg->keyPage.layers->SetSelectKeyLayer(1);
     dlg->page.currentFnLayer = 1;
     AddSecondCombo();
-    EXPECT_EQ(Items(107), Items(87));
-    EXPECT_EQ(Combo(107).GetCurSel(), 0);
+    EXPECT_EQ(Items(AdvKeyPageId::kProfileCombo), Items(KeyPageId::kProfileCombo));
+    EXPECT_EQ(Combo(AdvKeyPageId::kProfileCombo).GetCurSel(), 0);
     EXPECT_EQ(dlg->page.currentFnLayer.load(), 0);
     EXPECT_EQ(dlg->keyPage.layers->GetSelectKeyLayerID(), 0);
     EXPECT_EQ(db().GetKeyPerfCount(1), keys) << "no second set of rows";
@@ -186,7 +187,9 @@ TEST_F(ProfileListTest, StoredNamesAreShownWithTheCurrentLanguagesWord)
     AddSecondCombo();
     const std::vector<int> ids = StoreProfiles(names);
     for (size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(Combo(87).GetItemText(static_cast<int>(i)), cases[i].english) << i;
+        EXPECT_EQ(Combo(KeyPageId::kProfileCombo).GetItemText(static_cast<int>(i)),
+                  cases[i].english)
+            << i;
         std::wstring stored;
         ASSERT_TRUE(db().GetProfileName(ids[i], stored));
         EXPECT_EQ(stored, cases[i].stored) << "the stored name is not changed";
@@ -196,9 +199,11 @@ TEST_F(ProfileListTest, StoredNamesAreShownWithTheCurrentLanguagesWord)
     CurrentLanguageId = 2052;
     dlg->RelabelProfileNames();
     for (size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(Combo(87).GetItemText(static_cast<int>(i)), cases[i].chinese) << i;
+        EXPECT_EQ(Combo(KeyPageId::kProfileCombo).GetItemText(static_cast<int>(i)),
+                  cases[i].chinese)
+            << i;
     }
-    EXPECT_EQ(Items(107), Items(87));
+    EXPECT_EQ(Items(AdvKeyPageId::kProfileCombo), Items(KeyPageId::kProfileCombo));
 }
 
 class ProfileDeleteTest : public ProfileListTest,
@@ -209,7 +214,7 @@ TEST_P(ProfileDeleteTest, SelectsTheOneBeforeOrTheNewFirstAndAppliesIt)
     const auto [deleted, selected] = GetParam();
     const std::vector<int> ids = StoreProfiles({L"A", L"B", L"C", L"D"}, deleted);
     AddSecondCombo();
-    ASSERT_EQ(Combo(87).GetCurSel(), deleted);
+    ASSERT_EQ(Combo(KeyPageId::kProfileCombo).GetCurSel(), deleted);
     StartWorker();
     MenuCommand(kMenuDelete);  // returns once the worker ended the wait dialog
 
@@ -217,7 +222,7 @@ TEST_P(ProfileDeleteTest, SelectsTheOneBeforeOrTheNewFirstAndAppliesIt)
     left.erase(left.begin() + deleted);
     std::vector<int> leftIds = ids;
     leftIds.erase(leftIds.begin() + deleted);
-    for (unsigned combo : {87u, 107u}) {
+    for (unsigned combo : {KeyPageId::kProfileCombo, AdvKeyPageId::kProfileCombo}) {
         ASSERT_EQ(Combo(combo).GetItemCount(), 3) << combo;
         EXPECT_EQ(Combo(combo).GetCurSel(), selected) << combo;
         for (int i = 0; i < 3; ++i) EXPECT_EQ(Combo(combo).GetItemText(i), left[i]);
@@ -261,7 +266,7 @@ TEST_F(ProfileListTest, TheOnlyProfileIsKeptWithMessage220)
     EXPECT_EQ(style, kMessageBoxOneButton);
     std::wstring name;
     EXPECT_TRUE(db().GetProfileName(ids[0], name));
-    EXPECT_EQ(Combo(87).GetItemCount(), 1);
+    EXPECT_EQ(Combo(KeyPageId::kProfileCombo).GetItemCount(), 1);
     EXPECT_TRUE(TakeQueue().empty());
 }
 
@@ -285,16 +290,16 @@ TEST_F(ProfileListTest, RenameStoresTheTypedNameOrRestoresTheStoredOne)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.size());
         MenuCommand(kMenuRename);
-        ASSERT_TRUE(Combo(87).IsEditing());
-        TypeIntoEditor(87, c.typed);
+        ASSERT_TRUE(Combo(KeyPageId::kProfileCombo).IsEditing());
+        TypeIntoEditor(KeyPageId::kProfileCombo, c.typed);
         std::wstring stored;
         ASSERT_TRUE(db().GetProfileName(1, stored));
         EXPECT_EQ(stored, c.stored);
-        for (unsigned combo : {87u, 107u}) {
+        for (unsigned combo : {KeyPageId::kProfileCombo, AdvKeyPageId::kProfileCombo}) {
             EXPECT_EQ(Combo(combo).GetItemText(0), c.shown) << combo;
             EXPECT_EQ(Combo(combo).GetItemCount(), 3) << combo;
         }
-        EXPECT_EQ(Combo(87).GetItemText(1), L"Profile 2");
+        EXPECT_EQ(Combo(KeyPageId::kProfileCombo).GetItemText(1), L"Profile 2");
     }
     EXPECT_TRUE(TakeQueue().empty()) << "a rename sends nothing";
 }
@@ -302,12 +307,12 @@ TEST_F(ProfileListTest, RenameStoresTheTypedNameOrRestoresTheStoredOne)
 TEST_F(ProfileListTest, ThePerformancePagesMenuActsOnTheOneList)
 {
     const std::vector<int> ids = StoreProfiles({L"A", L"B"}, 1);
-    ASSERT_EQ(Items(277), Items(87));
+    ASSERT_EQ(Items(PerfPageId::kProfileCombo), Items(KeyPageId::kProfileCombo));
     StartWorker();
     dlg->OnWindowMessage(WM_PERF_MENU, kMenuDelete, kMenuDelete);
     std::wstring name;
     EXPECT_FALSE(db().GetProfileName(ids[1], name));
-    for (unsigned combo : {87u, 277u}) {
+    for (unsigned combo : {KeyPageId::kProfileCombo, PerfPageId::kProfileCombo}) {
         ASSERT_EQ(Combo(combo).GetItemCount(), 1) << combo;
         EXPECT_EQ(Combo(combo).GetItemText(0), L"A") << combo;
     }
@@ -362,7 +367,7 @@ TEST_F(ProfileListTest, FirstProfilesFailingAtAnyWriteLeaveNoneAndTheNextLoadMak
                       0)
                 << table;
         }
-        EXPECT_EQ(Combo(87).GetItemCount(), 0);
+        EXPECT_EQ(Combo(KeyPageId::kProfileCombo).GetItemCount(), 0);
         const size_t first = told.find(notice);
         EXPECT_NE(first, std::string::npos);
         EXPECT_EQ(told.find(notice, first + 1), std::string::npos) << "told once: " << told;
@@ -372,7 +377,7 @@ TEST_F(ProfileListTest, FirstProfilesFailingAtAnyWriteLeaveNoneAndTheNextLoadMak
     unsetenv("TV_TEST_ENTRY");
 
     firstStart(0);
-    EXPECT_EQ(Items(87),
+    EXPECT_EQ(Items(KeyPageId::kProfileCombo),
               (std::vector<std::wstring>{L"4:Profile 1", L"5:Profile 2", L"6:Profile 3"}));
     EXPECT_EQ(db().GetActiveProfile(), 4);
     const int keys = dlg->keyPage.keyboard->GetKeyItemCount();

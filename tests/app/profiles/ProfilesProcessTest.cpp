@@ -26,12 +26,26 @@
 #include "KeyboardClient.h"
 #include "KeyboardMemory.h"
 #include "app/AppTestSupport.h"
+#include "app/CUIMessageBox.h"
 #include "app/ChildProgram.h"
+#include "app/ControlCommands.h"
+#include "app/MainWindowControls.h"
 #include "app/ProgramStates.h"
+#include "app/advanced_keys/AdvKeyPageControls.h"
+#include "app/keys/KeyPageControls.h"
+#include "app/lighting/LightPageControls.h"
+#include "app/macros/MacroPageControls.h"
+#include "app/performance/PerfPageControls.h"
+#include "keys/AdvKeyEditorIds.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/text/Utf8.h"
 
 namespace {
+
+using apptest::ClickIn;
+using apptest::ClickMain;
+using apptest::Pick;
+using apptest::TypeInto;
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -58,16 +72,16 @@ constexpr int kMediaTab = 1;
 constexpr int kVolumeUp = 0xE9;
 constexpr int kPlay = 0xCD;
 // Controls of the key page.
-constexpr const char* kKeys = "click main 82 ";
-constexpr const char* kTabs = "click main 97 ";
-constexpr const char* kTiles = "click main 99 ";
-constexpr const char* kLayers = "click main 95 ";
-constexpr const char* kResetKey = "click main 91";
-constexpr const char* kResetLayer = "click main 92";
-constexpr const char* kProfileMenu = "click main 88";
+const std::string kKeys = ClickMain(KeyPageId::kKeyboard) + " ";
+const std::string kTabs = ClickMain(KeyPageId::kTypeTab) + " ";
+const std::string kTiles = ClickMain(KeyPageId::kKeyValues) + " ";
+const std::string kLayers = ClickMain(KeyPageId::kLayers) + " ";
+const std::string kResetKey = ClickMain(KeyPageId::kResetKey);
+const std::string kResetLayer = ClickMain(KeyPageId::kResetLayer);
+const std::string kProfileMenu = ClickMain(KeyPageId::kProfileMenu);
 // Controls of the performance page.
-constexpr const char* kPerfSelectAll = "click main 327";
-constexpr const char* kPerfRapidTrigger = "click main 297";
+const std::string kPerfSelectAll = ClickMain(PerfPageId::kSelectAll);
+const std::string kPerfRapidTrigger = ClickMain(PerfPageId::kRapidTriggerSwitch);
 constexpr const char* kFirstProfiles =
     "active=1 current=1 selected=0 items=1:Profile 1|2:Profile 2|3:Profile 3 waiting=0";
 
@@ -309,11 +323,11 @@ protected:
     // shown, as the user does: its type button, the two keys, the editor's next and save.
     void MakeRapidSnap(int key1, int key2)
     {
-        Send("click main 126");
-        Send("click main 104 " + std::to_string(key1));
-        Send("click main 104 " + std::to_string(key2));
-        Send("click CustomKeyDKSDlg 36");
-        Send("click CustomKeyDKSDlg 38");
+        Send(ClickMain(AdvKeyPageId::kFirstTypeButton + 3));
+        Send(ClickMain(AdvKeyPageId::kKeyboard) + " " + std::to_string(key1));
+        Send(ClickMain(AdvKeyPageId::kKeyboard) + " " + std::to_string(key2));
+        Send(ClickIn("CustomKeyDKSDlg", AdvKeyEditorId::kNext));
+        Send(ClickIn("CustomKeyDKSDlg", AdvKeyEditorId::kSave));
     }
 
     // Gives the key the media tile on the layer shown, as the user does: key, tab, tile.
@@ -360,11 +374,11 @@ TEST_F(ProfilesProcessTest, KeyPageChangesEndInTheKeyboardsTables)
     // Reset of the whole base layer, confirmed in the message box.
     Send(kLayers + std::string("0"));
     Send(kResetLayer);
-    Send("click MessageBox 33");
+    Send(ClickIn("MessageBox", kMessageBoxFirstButtonId));
     EXPECT_EQ(WaitForKey(0, kKeyA, "100004"), "100004");
 
     // The Dvorak preset (third item) puts the apostrophe where Q was.
-    Send("pick 90 2");
+    Send(Pick(KeyPageId::kPresetCombo, 2));
     EXPECT_EQ(WaitForKey(0, kKeyQ, "100034"), "100034");
     EXPECT_EQ(KeyBytes(1, kKeyF10), "30E200") << "the preset changes the shown layer only";
 }
@@ -391,7 +405,7 @@ TEST_F(ProfilesProcessTest, AddSwitchAndDeleteWriteTheWholeProfile)
     EXPECT_EQ(KeyBytes(0, kKeyFn), "F0FF01");
 
     // Switch back to the first profile in the combobox.
-    Send("pick 87 0");
+    Send(Pick(KeyPageId::kProfileCombo, 0));
     const std::string switched =
         "active=1 current=1 selected=0 items=1:Profile 1|2:Profile 2|3:Profile 3|4:Profile 4 "
         "waiting=0";
@@ -426,9 +440,12 @@ TEST_F(ProfilesProcessTest, AHandleFailingWithoutARemovalFindsTheKeyboardAgain)
     };
     const Case cases[] = {
         {"key page", {}, kLoaded},
-        {"lighting page", {"click main 55 4"}, "opened=1 page=4 tabs=1 panel=0 status=821"},
+        {"lighting page",
+         {ClickMain(MainId::kTabCtrl, 4)},
+         "opened=1 page=4 tabs=1 panel=0 status=821"},
         {"hidden",
-         {"click main 55 6", "click main 369", "click main 35"},
+         {ClickMain(MainId::kTabCtrl, 6), ClickMain(MainId::kSetExitToTray),
+          ClickMain(MainId::kCloseButton)},
          "opened=1 page=6 tabs=1 panel=0 status=821"},
     };
     for (const Case& c : cases) {
@@ -530,9 +547,9 @@ protected:
 TEST_F(MacroProcessTest, RecordingExportAndImportEndInTheKeyboardAndTheFile)
 {
     // Recording into the first macro: A, then right Shift, typed into the window.
-    Send("click main 250");
+    Send(ClickMain(MacroPageId::kStartRecording));
     for (const char* key : {"key 38 down", "key 38 up", "key 62 down", "key 62 up"}) Send(key);
-    Send("click main 251");
+    Send(ClickMain(MacroPageId::kStopRecording));
     // Macro 1 holds four steps, the eight others start behind them.
     EXPECT_EQ(WaitForMacroBytes(0, 4, "40005000"), "40005000");
     EXPECT_EQ(StepKinds(0, 4), "4204020441208120") << "A down, A up, right Shift down, up (last)";
@@ -540,7 +557,7 @@ TEST_F(MacroProcessTest, RecordingExportAndImportEndInTheKeyboardAndTheFile)
     // The save's wait dialog holds the window until the worker is done with the write, which
     // is a moment after the keyboard has the bytes: the export is clicked once it has gone.
     ASSERT_NE(WaitForProfiles(" waiting=0").find(" waiting=0"), std::string::npos);
-    Send("click main 240");
+    Send(ClickMain(MacroPageId::kExportMacro));
     std::string written;
     for (const auto end = std::chrono::steady_clock::now() + kTimeout;
          std::chrono::steady_clock::now() < end && written.find("</macro>") == std::string::npos;
@@ -554,7 +571,7 @@ TEST_F(MacroProcessTest, RecordingExportAndImportEndInTheKeyboardAndTheFile)
         << written;
 
     // The import is a tenth macro: its steps follow the first macro's in the memory.
-    Send("click main 239");
+    Send(ClickMain(MacroPageId::kImportMacro));
     EXPECT_EQ(WaitForMacroBytes(18, 2, "5000"), "5000");
     EXPECT_EQ(StepKinds(4, 4), "4204020441208120");
 }
@@ -613,15 +630,15 @@ protected:
     {
         return StoredRows(fs::path(dir_) / "data", "SELECT macro_id FROM t_macro_data").size();
     }
-    static constexpr const char* kImport = "click main 239";
-    static constexpr const char* kExport = "click main 240";
-    static constexpr const char* kNewMacro = "click main 236";
+    static inline const std::string kImport = ClickMain(MacroPageId::kImportMacro);
+    static inline const std::string kExport = ClickMain(MacroPageId::kExportMacro);
+    static inline const std::string kNewMacro = ClickMain(MacroPageId::kNewMacro);
 };
 
 TEST_F(MacroFileProcessTest, RefusedMacroFilesAndFailedExportsAreToldOnce)
 {
     ASSERT_NE(WaitForProfiles(kFirstProfiles).find(kFirstProfiles), std::string::npos);
-    Send("click main 55 3");
+    Send(ClickMain(MainId::kTabCtrl, 3));
     ASSERT_EQ(StoredMacros(), 9u);
     const std::string header =
         "<macro><macroinfo name=\"Big\" times=\"1\" type=\"1\" delaytime=\"0\"/>";
@@ -701,12 +718,15 @@ protected:
     void ShowLightingPage()
     {
         EXPECT_NE(WaitForProfiles(kFirstProfiles).find(kFirstProfiles), std::string::npos);
-        Send("click main 55 " + std::to_string(kLightingTab));
+        Send(ClickMain(MainId::kTabCtrl) + " " + std::to_string(kLightingTab));
     }
 
     static constexpr int kLightingTab = 4;
     // Rows of the mode list: music, user colours, then the effects from 1.
-    static std::string Mode(int row) { return "click main 151 " + std::to_string(row); }
+    static std::string Mode(int row)
+    {
+        return ClickMain(LightPageId::kModeList) + " " + std::to_string(row);
+    }
 };
 
 TEST_F(LightingProcessTest, EachHandlerEndsInTheKeyboardsLightingAndColours)
@@ -715,46 +735,46 @@ TEST_F(LightingProcessTest, EachHandlerEndsInTheKeyboardsLightingAndColours)
     // Mode 6 (row 7) with its default values: brightness 100, speed 4, red, colourful.
     Send(Mode(7));
     EXPECT_EQ(WaitForLighting("066400000100FF0000"), "066400000100FF0000");
-    Send("click main 156");  // the middle level: 2
-    Send("click main 158");  // right
+    Send(ClickMain(LightPageId::kSpeed));                 // the middle level: 2
+    Send(ClickMain(LightPageId::kDirectionPairs[0][0]));  // right
     EXPECT_EQ(WaitForLighting("066402010100FF0000"), "066402010100FF0000");
-    Send("click main 154");  // the slider's middle
+    Send(ClickMain(LightPageId::kBrightness));  // the slider's middle
     EXPECT_TRUE(WaitForValue([&] { return Lighting().substr(2, 2) < "40" ? "moved" : ""; },
                              "moved") == "moved")
         << Lighting();
     const std::string brightness = Lighting().substr(2, 2);
-    Send("click main 162");  // colourful off: red
+    Send(ClickMain(LightPageId::kColorful));  // colourful off: red
     EXPECT_EQ(WaitForLighting("06" + brightness + "02010000FF0000"),
               "06" + brightness + "02010000FF0000");
-    Send("click main 186");  // white
+    Send(ClickMain(LightPageId::kFirstColorButton + 12));  // white
     EXPECT_EQ(WaitForLighting("06" + brightness + "02010000FFFFFF"),
               "06" + brightness + "02010000FFFFFF");
-    Send("type 172 0");
+    Send(TypeInto(LightPageId::kGreenEdit, "0"));
     EXPECT_EQ(WaitForLighting("06" + brightness + "02010000FF00FF"),
               "06" + brightness + "02010000FF00FF");
 
     // Off, a mode chosen meanwhile (mode 2, row 3), on: that mode.
-    Send("click main 150");
+    Send(ClickMain(LightPageId::kEnableSwitch));
     EXPECT_EQ(WaitForValue([&] { return Lighting().substr(0, 2); }, "FF"), "FF");
     Send(Mode(3));
-    Send("click main 150");
+    Send(ClickMain(LightPageId::kEnableSwitch));
     EXPECT_EQ(WaitForValue([&] { return Lighting().substr(0, 2); }, "02"), "02");
 
     // User colours: every key red, then A white; the "Gaming" preset; reset.
     Send(Mode(1));
     EXPECT_EQ(WaitForValue([&] { return Lighting().substr(0, 2); }, "00"), "00");
-    Send("click main 201");
-    Send("click main 176");
+    Send(ClickMain(LightPageId::kSelectAll));
+    Send(ClickMain(LightPageId::kFirstColorButton + 2));
     EXPECT_EQ(WaitForUserColor(kKeyEsc, "FF0505"), "FF0505");
-    Send("click main 199");
-    Send("click main 138 " + std::to_string(kKeyA));
-    Send("click main 186");
+    Send(ClickMain(LightPageId::kSelectNone));
+    Send(ClickMain(LightPageId::kKeyboard) + " " + std::to_string(kKeyA));
+    Send(ClickMain(LightPageId::kFirstColorButton + 12));
     EXPECT_EQ(WaitForUserColor(kKeyA, "FFFFFF"), "FFFFFF");
     EXPECT_EQ(UserColor(kKeyEsc), "FF0505");
-    Send("pick 144 3");
+    Send(Pick(LightPageId::kPresetCombo, 3));
     EXPECT_EQ(WaitForUserColor(kKeyA, "FF1414"), "FF1414");
     EXPECT_EQ(WaitForUserColor(kKeyEsc, "FF8C00"), "FF8C00");
-    Send("click main 145");
+    Send(ClickMain(LightPageId::kReset));
     EXPECT_EQ(WaitForValue([&] { return Lighting().substr(0, 2); }, "01"), "01");
 }
 
@@ -775,7 +795,7 @@ TEST_F(LightingProcessTest, PreviewReadsTheLiveColoursOnlyAndStopsWhileMinimised
             << "the preview sent command " << command << " " << count << " times";
     }
 
-    Send("click main 37");
+    Send(ClickMain(MainId::kMinimizeButton));
     ASSERT_TRUE(vkb::SendControl(socket_, "clear-log"));
     // A step begun before the minimise may still finish its 7 reads; the preview would read 7
     // chunks about every 10 ms, so a second gives it ample time to show up.
@@ -811,7 +831,8 @@ TEST_F(ProfilesProcessTest, KeyboardReportsReachThePerformancePageAndCalibration
     // write waits for its own, is dropped (a moving key sends the next one at once), so a
     // single report proves nothing: the keyboard sends it again after a while without it.
     const auto waitForView = [&](const std::string& travel, const std::string& expected) {
-        Send("click main 55 7");  // the performance page; a second click changes nothing
+        Send(ClickMain(MainId::kTabCtrl,
+                       7));  // the performance page; a second click changes nothing
         WaitForAnswer(viewA, "keyview ", "page=7 display=1 ");
         const auto end = std::chrono::steady_clock::now() + kTimeout;
         std::string seen;
@@ -830,7 +851,7 @@ TEST_F(ProfilesProcessTest, KeyboardReportsReachThePerformancePageAndCalibration
     // Calibration: the keyboard calibrates, the keys go nowhere, the view shows the values.
     EXPECT_NE(WaitForAnswer("key 38", "key ", "swallowed=0").find("swallowed=0"),
               std::string::npos);
-    Send("click main 286");
+    Send(ClickMain(PerfPageId::kCalibration));
     EXPECT_TRUE(waitForCalibrating("1", ""));
     EXPECT_NE(WaitForAnswer("key 38", "key ", "swallowed=1").find("swallowed=1"),
               std::string::npos);
@@ -839,7 +860,7 @@ TEST_F(ProfilesProcessTest, KeyboardReportsReachThePerformancePageAndCalibration
     EXPECT_NE(seen.find(values), std::string::npos) << seen;
 
     // Another page ends it: the keyboard is told and the keys reach their programs again.
-    EXPECT_TRUE(waitForCalibrating("0", "click main 55 1"));
+    EXPECT_TRUE(waitForCalibrating("0", ClickMain(MainId::kTabCtrl, 1)));
     EXPECT_NE(WaitForAnswer("key 38", "key ", "swallowed=0").find("swallowed=0"),
               std::string::npos);
 
@@ -872,7 +893,7 @@ TEST_F(ProfileFileProcessTest, ExportedProfileImportsAsANewProfileOnTheKeyboard)
     AssignMedia(kKeyA, kVolumeUp);
     ASSERT_EQ(WaitForKey(0, kKeyA, "30E900"), "30E900");
 
-    Send("click main 94");
+    Send(ClickMain(KeyPageId::kExportProfile));
     const auto end = std::chrono::steady_clock::now() + kTimeout;
     while (!fs::exists(File()) && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(20ms);
@@ -886,7 +907,7 @@ TEST_F(ProfileFileProcessTest, ExportedProfileImportsAsANewProfileOnTheKeyboard)
     // The key changes again in the first profile; the imported one brings back the old key.
     AssignMedia(kKeyA, kPlay);
     ASSERT_EQ(WaitForKey(0, kKeyA, "30CD00"), "30CD00");
-    Send("click main 282");
+    Send(ClickMain(PerfPageId::kImportProfile));
     const std::string imported =
         "active=4 current=4 selected=3 items=1:Profile 1|2:Profile 2|3:Profile 3|4:Profile 1 "
         "waiting=0";
@@ -897,7 +918,7 @@ TEST_F(ProfileFileProcessTest, ExportedProfileImportsAsANewProfileOnTheKeyboard)
     // A file that is no profile file: the import message (answered at once) and no new
     // profile.
     std::ofstream(File(), std::ios::binary | std::ios::trunc) << "<profile>";
-    Send("click main 93");
+    Send(ClickMain(KeyPageId::kImportProfile));
     Send("profiles");
     const auto line = program_->WaitForLine("profiles ", kTimeout);
     ASSERT_TRUE(line);
@@ -916,7 +937,7 @@ TEST_F(ProfileFileProcessTest, AProfileFileImportedTwiceAddsNoMacro)
     Send(kTabs + std::string("5"));
     Send(kTiles + std::string("1"));
     ASSERT_EQ(WaitForKey(0, kKeyA, "700000"), "700000");
-    Send("click main 94");
+    Send(ClickMain(KeyPageId::kExportProfile));
     std::string text;
     for (const auto end = std::chrono::steady_clock::now() + kTimeout;
          text.find("</profile>") == std::string::npos && std::chrono::steady_clock::now() < end;
@@ -940,7 +961,7 @@ TEST_F(ProfileFileProcessTest, AProfileFileImportedTwiceAddsNoMacro)
         // A plays something else in the active profile, then the file is imported.
         AssignMedia(kKeyA, kVolumeUp);
         ASSERT_EQ(WaitForKey(0, kKeyA, "30E900"), "30E900");
-        Send("click main 93");
+        Send(ClickMain(KeyPageId::kImportProfile));
         const std::string imported = "active=" + std::to_string(profile);
         EXPECT_NE(WaitForProfiles(imported).find(imported), std::string::npos);
         EXPECT_EQ(WaitForValue(place, "7000"), "7000") << "A plays another macro than macro 1";
@@ -984,7 +1005,7 @@ TEST_F(SettingsProcessTest, FactoryResetEndsInTheKeyboardsAndTheProgramsDefaults
                   .find("4:Profile 4 waiting=0"),
               std::string::npos);
 
-    Send("click main 357");
+    Send(ClickMain(MainId::kSetFactoryReset));
     const std::string seen = WaitForProfiles(kFirstProfiles);
     EXPECT_NE(seen.find(kFirstProfiles), std::string::npos) << seen;
     EXPECT_EQ(KeyboardState()["factory-resets"], "1");
@@ -1000,15 +1021,15 @@ TEST_F(ProfilesProcessTest, QuestionsClosedByTheDesktopResetNothing)
     AssignMedia(kKeyQ, kVolumeUp);
     ASSERT_EQ(WaitForKey(0, kKeyQ, "30E900"), "30E900");
     struct Case {
-        const char* page;
-        const char* ask;
+        std::string page;
+        std::string ask;
         const char* end;
     };
     const Case cases[] = {
-        {"click main 55 6", "click main 357", "close MessageBox"},
-        {"click main 55 6", "click main 357", "escape MessageBox"},
-        {"click main 55 1", kResetLayer, "close MessageBox"},
-        {"click main 55 1", kResetLayer, "escape MessageBox"},
+        {ClickMain(MainId::kTabCtrl, 6), ClickMain(MainId::kSetFactoryReset), "close MessageBox"},
+        {ClickMain(MainId::kTabCtrl, 6), ClickMain(MainId::kSetFactoryReset), "escape MessageBox"},
+        {ClickMain(MainId::kTabCtrl, 1), kResetLayer, "close MessageBox"},
+        {ClickMain(MainId::kTabCtrl, 1), kResetLayer, "escape MessageBox"},
     };
     int round = 0;
     for (const Case& c : cases) {
@@ -1020,7 +1041,7 @@ TEST_F(ProfilesProcessTest, QuestionsClosedByTheDesktopResetNothing)
         // The next change, made on the key page, goes to the keyboard after anything the
         // answer could have queued.
         const bool play = ++round % 2 == 1;
-        Send("click main 55 1");
+        Send(ClickMain(MainId::kTabCtrl, 1));
         AssignMedia(kKeyA, play ? kPlay : kVolumeUp);
         ASSERT_EQ(WaitForKey(0, kKeyA, play ? "30CD00" : "30E900"), play ? "30CD00" : "30E900")
             << c.ask << " " << c.end;
@@ -1030,11 +1051,11 @@ TEST_F(ProfilesProcessTest, QuestionsClosedByTheDesktopResetNothing)
     EXPECT_NE(WaitForProfiles(kFirstProfiles).find(kFirstProfiles), std::string::npos);
 
     Send(kResetLayer);
-    Send("click MessageBox 33");
+    Send(ClickIn("MessageBox", kMessageBoxFirstButtonId));
     EXPECT_EQ(WaitForKey(0, kKeyQ, "100014"), "100014");
-    Send("click main 55 6");
-    Send("click main 357");
-    Send("click MessageBox 33");
+    Send(ClickMain(MainId::kTabCtrl, 6));
+    Send(ClickMain(MainId::kSetFactoryReset));
+    Send(ClickIn("MessageBox", kMessageBoxFirstButtonId));
     const auto end = std::chrono::steady_clock::now() + kTimeout;
     while (KeyboardState()["factory-resets"] != "1" && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(20ms);
@@ -1048,7 +1069,7 @@ TEST_F(ProfilesProcessTest, QuestionsClosedByTheDesktopResetNothing)
 TEST_F(ProfilesProcessTest, TheWindowManagersCloseDoesWhatTheCloseButtonDoes)
 {
     ASSERT_NE(WaitForProfiles(kFirstProfiles).find(kFirstProfiles), std::string::npos);
-    Send("click main 369");
+    Send(ClickMain(MainId::kSetExitToTray));
     Send("close main");
     EXPECT_NE(WaitForAnswer("keyview 82 4", "keyview ", "visible=0").find("visible=0"),
               std::string::npos);
@@ -1056,7 +1077,7 @@ TEST_F(ProfilesProcessTest, TheWindowManagersCloseDoesWhatTheCloseButtonDoes)
     Send("show");
     EXPECT_NE(WaitForAnswer("keyview 82 4", "keyview ", "visible=1").find("visible=1"),
               std::string::npos);
-    Send("click main 370");
+    Send(ClickMain(MainId::kSetExitProgram));
     Send("close main");
     EXPECT_EQ(program_->WaitForExit(kTimeout), 0);
     program_.reset();
@@ -1074,7 +1095,9 @@ TEST_F(ProfilesProcessTest, EveryPageSwitchWritesTheDebugFlagOfThePageShown)
     ASSERT_GE(writes, 1u);
     // The page shows its switch on but starts with the stored flag (off): off, then on again.
     // Each write is waited for: one still waiting would take the next in.
-    for (const char* click : {"click main 55 7", "click main 291", "click main 291"}) {
+    for (const std::string& click :
+         {ClickMain(MainId::kTabCtrl, 7), ClickMain(PerfPageId::kDebugSwitch),
+          ClickMain(PerfPageId::kDebugSwitch)}) {
         Send(click);
         ++writes;
         ASSERT_EQ(settingsAfter(writes).first, writes) << click;
@@ -1085,7 +1108,7 @@ TEST_F(ProfilesProcessTest, EveryPageSwitchWritesTheDebugFlagOfThePageShown)
     for (int i = 0; i < 20; ++i) {
         const bool toPerformance = i % 2 == 1;
         const int target = toPerformance ? 7 : others[(i / 2) % 4];
-        Send("click main 55 " + std::to_string(target));
+        Send(ClickMain(MainId::kTabCtrl) + " " + std::to_string(target));
         ++writes;
         const auto [count, byte7] = settingsAfter(writes);
         EXPECT_EQ(count, writes) << "switch " << i << " to page " << target;
@@ -1102,11 +1125,11 @@ TEST_F(ProfilesProcessTest, KeyLocksEndInTheSettingsBlocksByte6)
     const auto byte6After = [this](size_t writes) { return SettingsAfter(writes, 6).second; };
     ASSERT_EQ(byte6After(1), 0) << "no lock at first";
     ASSERT_TRUE(vkb::SendControl(socket_, "clear-log"));
-    Send("click main 55 6");
-    const std::pair<const char*, int> clicks[] = {{"click main 350", 0x02},
-                                                  {"click main 353", 0x06},
-                                                  {"click main 347", 0x07},
-                                                  {"click main 350", 0x05}};
+    Send(ClickMain(MainId::kTabCtrl, 6));
+    const std::pair<std::string, int> clicks[] = {{ClickMain(MainId::kSetAltTabSwitch), 0x02},
+                                                  {ClickMain(MainId::kSetAltF4Switch), 0x06},
+                                                  {ClickMain(MainId::kSetWinLockSwitch), 0x07},
+                                                  {ClickMain(MainId::kSetAltTabSwitch), 0x05}};
     size_t writes = 0;
     for (const auto& [click, byte6] : clicks) {
         Send(click);
@@ -1221,7 +1244,7 @@ TEST_F(SettingsProcessTest, UnansweredFactoryResetKeepsTheDataAndTheKeyboardAlik
     ASSERT_EQ(WaitForKey(0, kKeyA, "30E900"), "30E900");
     ASSERT_EQ(vkb::SendControl(socket_.string(), "fault no-answer=0xEE"), "ok");
 
-    Send("click main 357");
+    Send(ClickMain(MainId::kSetFactoryReset));
     const auto told = program_->WaitForLine(
         "message box caption=\"Factory reset\" text=\"The keyboard did not confirm the factory "
         "reset. Your profiles, macros and settings were kept",
@@ -1315,9 +1338,11 @@ TEST_F(SettingsProcessTest, FactoryResetWritesTheSettingsBlockOfTheReloadedPage)
             expected);
     };
     // Settings of the user's own, each written to the keyboard.
-    Send("click main 55 6");
-    for (const char* change :
-         {"pick 50 2", "pick 51 1", "pick 52 3", "pick 54 1", "click main 347", "click main 353"}) {
+    Send(ClickMain(MainId::kTabCtrl, 6));
+    for (const std::string& change :
+         {Pick(MainId::kTickRateCombo, 2), Pick(MainId::kDebounceCombo, 1),
+          Pick(MainId::kReportRateCombo, 3), Pick(MainId::kTachyonModeCombo, 1),
+          ClickMain(MainId::kSetWinLockSwitch), ClickMain(MainId::kSetAltF4Switch)}) {
         Send(change);
     }
     const std::string own =
@@ -1333,8 +1358,8 @@ TEST_F(SettingsProcessTest, FactoryResetWritesTheSettingsBlockOfTheReloadedPage)
     const std::string four = "items=1:Profile 1|2:Profile 2|3:Profile 3|4:Profile 4 waiting=0";
     ASSERT_NE(WaitForProfiles(four).find(four), std::string::npos);
 
-    Send("click main 55 6");
-    Send("click main 357");
+    Send(ClickMain(MainId::kTabCtrl, 6));
+    Send(ClickMain(MainId::kSetFactoryReset));
     ASSERT_NE(WaitForProfiles(kFirstProfiles).find(kFirstProfiles), std::string::npos);
     ASSERT_EQ(KeyboardState()["factory-resets"], "1");
     const std::string defaults =
@@ -1367,7 +1392,7 @@ TEST_F(SettingsProcessTest, FactoryResetWritesTheSettingsBlockOfTheReloadedPage)
 TEST_F(ProfilesProcessTest, AdvancedKeyMadeAndDeletedOnThePageEndsInTheKeyboardsTables)
 {
     EXPECT_NE(WaitForProfiles(kFirstProfiles).find(kFirstProfiles), std::string::npos);
-    Send("click main 55 2");  // the advanced-key page
+    Send(ClickMain(MainId::kTabCtrl, 2));  // the advanced-key page
     MakeRapidSnap(kKeyA, kKeyQ);
     // Slots follow the rows' order, Q's row first: Q's entry is RS, pair slot 0, A's key index,
     // and slot 0 holds Q, then A.
@@ -1375,7 +1400,7 @@ TEST_F(ProfilesProcessTest, AdvancedKeyMadeAndDeletedOnThePageEndsInTheKeyboards
     EXPECT_EQ(WaitForKey(0, kKeyA, "9301" + Hex(KeyIndex(kKeyQ))), "9301" + Hex(KeyIndex(kKeyQ)));
     EXPECT_EQ(KeyboardState()["pair-table"].substr(0, 24), "100014100004100004100014");
 
-    Send("click main 122 -1");  // the first advanced key's delete icon
+    Send(ClickMain(AdvKeyPageId::kList, -1));  // the first advanced key's delete icon
     EXPECT_EQ(WaitForKey(0, kKeyA, "100004"), "100004");
     EXPECT_EQ(WaitForKey(0, kKeyQ, "100014"), "100014");
 }
@@ -1387,7 +1412,7 @@ TEST_F(ProfilesProcessTest, KeysSetAfterAPresetStayThroughRestartAndReplug)
     ASSERT_NE(WaitForProfiles(kFirstProfiles).find(kFirstProfiles), std::string::npos);
     // What the keyboard holds on FN layer 1 under Q before any change.
     const std::string fnQ = KeyBytes(1, kKeyQ);
-    Send("pick 90 2");  // Dvorak
+    Send(Pick(KeyPageId::kPresetCombo, 2));  // Dvorak
     ASSERT_EQ(WaitForKey(0, kKeyQ, "100034"), "100034");
     AssignMedia(kKeyA, kVolumeUp);
     ASSERT_EQ(WaitForKey(0, kKeyA, "30E900"), "30E900");
@@ -1397,7 +1422,7 @@ TEST_F(ProfilesProcessTest, KeysSetAfterAPresetStayThroughRestartAndReplug)
     AssignMedia(kKeyF10, kPlay);
     ASSERT_EQ(WaitForKey(1, kKeyF10, "30CD00"), "30CD00");
     Send(kResetLayer);
-    Send("click MessageBox 33");
+    Send(ClickIn("MessageBox", kMessageBoxFirstButtonId));
     EXPECT_EQ(WaitForKey(1, kKeyF10, "30E200"), "30E200") << "the keyboard's own FN key";
     EXPECT_EQ(KeyBytes(1, kKeyQ), fnQ) << "no typing layout on an FN layer";
     EXPECT_NE(fnQ, "100034");
@@ -1642,15 +1667,15 @@ TEST_F(ChineseKeyCaptionsProcessTest, TheKeyboardsOwnFnKeysAreNamedInChinese)
 TEST_F(ProfilesProcessTest, APresetLeavesAnAdvancedKeyWhole)
 {
     ASSERT_NE(WaitForProfiles(kFirstProfiles).find(kFirstProfiles), std::string::npos);
-    Send("click main 55 2");
+    Send(ClickMain(MainId::kTabCtrl, 2));
     MakeRapidSnap(kKeyA, kKeyQ);
     const std::string q = "9300" + Hex(KeyIndex(kKeyA));
     const std::string a = "9301" + Hex(KeyIndex(kKeyQ));
     ASSERT_EQ(WaitForKey(0, kKeyA, a), a);
     ASSERT_EQ(WaitForKey(0, kKeyQ, q), q);
 
-    Send("click main 55 1");
-    Send("pick 90 2");  // Dvorak: W becomes the comma
+    Send(ClickMain(MainId::kTabCtrl, 1));
+    Send(Pick(KeyPageId::kPresetCombo, 2));  // Dvorak: W becomes the comma
     ASSERT_EQ(WaitForKey(0, kKeyW, "100036"), "100036");
     EXPECT_EQ(KeyBytes(0, kKeyA), a);
     EXPECT_EQ(KeyBytes(0, kKeyQ), q);
@@ -1663,10 +1688,10 @@ TEST_F(ProfilesProcessTest, KeysFollowTheirMacrosThroughADeleteAndARestart)
 {
     ASSERT_NE(WaitForProfiles(kFirstProfiles).find(kFirstProfiles), std::string::npos);
     // Two new macros after the nine of a first start: ids 10 and 11.
-    Send("click main 55 3");
-    Send("click main 236");
-    Send("click main 236");
-    Send("click main 55 1");
+    Send(ClickMain(MainId::kTabCtrl, 3));
+    Send(ClickMain(MacroPageId::kNewMacro));
+    Send(ClickMain(MacroPageId::kNewMacro));
+    Send(ClickMain(MainId::kTabCtrl, 1));
     // A plays macro 11 (place 10), B macro 1 (place 0); the macro tab offers both.
     Send(kKeys + std::to_string(kKeyA));
     Send(kTabs + std::string("5"));
@@ -1683,16 +1708,16 @@ TEST_F(ProfilesProcessTest, KeysFollowTheirMacrosThroughADeleteAndARestart)
     Send(kLayers + std::string("0"));
 
     // Macro 1 deleted: macro 11 moves to place 9 on every layer, B is B again.
-    Send("click main 55 3");
-    Send("click main 226 0");
-    Send("click main 237");
+    Send(ClickMain(MainId::kTabCtrl, 3));
+    Send(ClickMain(MacroPageId::kMacroList, 0));
+    Send(ClickMain(MacroPageId::kDeleteMacro));
     EXPECT_EQ(WaitForKey(0, kKeyB, "100005"), "100005");
     EXPECT_EQ(WaitForKey(0, kKeyA, "700900"), "700900");
     EXPECT_EQ(WaitForKey(1, kKeyA, "700900"), "700900");
 
     // After a restart the keys still name macro 11, and B's row still reaches the keyboard.
     Restart();
-    Send("click main 55 1");
+    Send(ClickMain(MainId::kTabCtrl, 1));
     AssignMedia(kKeyQ, kVolumeUp);
     ASSERT_EQ(WaitForKey(0, kKeyQ, "30E900"), "30E900");
     EXPECT_EQ(KeyBytes(0, kKeyA), "700900");
@@ -1712,14 +1737,14 @@ std::string PairEntry(int slot, int partner) { return "93" + Hex(slot) + Hex(Key
 TEST_F(ProfilesProcessTest, AdvancedKeysOnTwoLayersKeepTheirOwnPairSlots)
 {
     ASSERT_NE(WaitForProfiles(kFirstProfiles).find(kFirstProfiles), std::string::npos);
-    Send("click main 55 2");
-    Send("click main 113 1");
+    Send(ClickMain(MainId::kTabCtrl, 2));
+    Send(ClickMain(AdvKeyPageId::kLayers, 1));
     MakeRapidSnap(kKeyA, kKeyQ);
     ASSERT_EQ(WaitForKey(1, kKeyQ, PairEntry(0, kKeyA)), PairEntry(0, kKeyA));
     ASSERT_EQ(WaitForKey(1, kKeyA, PairEntry(1, kKeyQ)), PairEntry(1, kKeyQ));
 
     // The base layer's rows come first: W and E take slots 0 and 1.
-    Send("click main 113 0");
+    Send(ClickMain(AdvKeyPageId::kLayers, 0));
     MakeRapidSnap(kKeyW, kKeyE);
     EXPECT_EQ(WaitForKey(0, kKeyW, PairEntry(0, kKeyE)), PairEntry(0, kKeyE));
     EXPECT_EQ(WaitForKey(1, kKeyQ, PairEntry(2, kKeyA)), PairEntry(2, kKeyA));
@@ -1727,7 +1752,8 @@ TEST_F(ProfilesProcessTest, AdvancedKeysOnTwoLayersKeepTheirOwnPairSlots)
     EXPECT_EQ(KeyboardState()["pair-table"].substr(0, 48),
               "10001A10000810000810001A100014100004100004100014");
 
-    Send("click main 122 -2");  // the base layer's key (the second made): its delete icon
+    Send(ClickMain(AdvKeyPageId::kList,
+                   -2));  // the base layer's key (the second made): its delete icon
     EXPECT_EQ(WaitForKey(0, kKeyW, "10001A"), "10001A");
     EXPECT_EQ(WaitForKey(1, kKeyQ, PairEntry(0, kKeyA)), PairEntry(0, kKeyA));
     EXPECT_EQ(WaitForKey(1, kKeyA, PairEntry(1, kKeyQ)), PairEntry(1, kKeyQ));
@@ -1739,12 +1765,12 @@ TEST_F(ProfilesProcessTest, AdvancedKeysOnTwoLayersKeepTheirOwnPairSlots)
 TEST_F(ProfilesProcessTest, OneKeyInTwoPairsOnTwoLayersPointsAtEachLayersOwnPair)
 {
     ASSERT_NE(WaitForProfiles(kFirstProfiles).find(kFirstProfiles), std::string::npos);
-    Send("click main 55 2");
-    Send("click main 113 1");
+    Send(ClickMain(MainId::kTabCtrl, 2));
+    Send(ClickMain(AdvKeyPageId::kLayers, 1));
     MakeRapidSnap(kKeyA, kKeyQ);
     ASSERT_EQ(WaitForKey(1, kKeyA, PairEntry(1, kKeyQ)), PairEntry(1, kKeyQ));
 
-    Send("click main 113 0");
+    Send(ClickMain(AdvKeyPageId::kLayers, 0));
     MakeRapidSnap(kKeyA, kKeyW);
     EXPECT_EQ(WaitForKey(0, kKeyW, PairEntry(0, kKeyA)), PairEntry(0, kKeyA));
     EXPECT_EQ(WaitForKey(0, kKeyA, PairEntry(1, kKeyW)), PairEntry(1, kKeyW));
@@ -1753,7 +1779,8 @@ TEST_F(ProfilesProcessTest, OneKeyInTwoPairsOnTwoLayersPointsAtEachLayersOwnPair
     EXPECT_EQ(KeyboardState()["pair-table"].substr(0, 60),
               "10001A10000410000410001A100014100004100004100014000000000000");
 
-    Send("click main 122 -2");  // the base layer's pair (the second made): its delete icon
+    Send(ClickMain(AdvKeyPageId::kList,
+                   -2));  // the base layer's pair (the second made): its delete icon
     EXPECT_EQ(WaitForKey(0, kKeyA, "100004"), "100004");
     EXPECT_EQ(WaitForKey(0, kKeyW, "10001A"), "10001A");
     EXPECT_EQ(WaitForKey(1, kKeyQ, PairEntry(0, kKeyA)), PairEntry(0, kKeyA));
@@ -1778,26 +1805,28 @@ TEST_F(ProfilesProcessTest, DeletingAOneKeySwitchRestoresItsUnboundKeyAndKeepsAB
     };
     int made = 0;
     for (const Case& c : cases) {
-        Send("click main 55 2");
-        Send("click main 113 1");
-        Send("click main 128");  // the one-key switch's type button
-        Send("click main 104 " + std::to_string(kKeyA));
-        Send("click main 104 " + std::to_string(kKeyF10));
-        Send("click CustomKeyDKSDlg 36");
-        Send("click CustomKeyDKSDlg 112");  // binds the first key only
-        Send("click CustomKeyDKSDlg 38");
+        Send(ClickMain(MainId::kTabCtrl, 2));
+        Send(ClickMain(AdvKeyPageId::kLayers, 1));
+        Send(ClickMain(AdvKeyPageId::kFirstTypeButton + 5));  // the one-key switch's type button
+        Send(ClickMain(AdvKeyPageId::kKeyboard) + " " + std::to_string(kKeyA));
+        Send(ClickMain(AdvKeyPageId::kKeyboard) + " " + std::to_string(kKeyF10));
+        Send(ClickIn("CustomKeyDKSDlg", AdvKeyEditorId::kNext));
+        Send(ClickIn("CustomKeyDKSDlg",
+                     AdvKeyEditorId::kOksModeFirst + 1));  // binds the first key only
+        Send(ClickIn("CustomKeyDKSDlg", AdvKeyEditorId::kSave));
         ++made;
         ASSERT_EQ(WaitForValue([&] { return KeyBytes(1, kKeyA).substr(0, 2); }, "95"), "95")
             << c.other;
         ASSERT_EQ(WaitForKey(1, kKeyF10, "000000"), "000000") << c.other;
         if (c.givenAnAction) {
-            Send("click main 55 1");
+            Send(ClickMain(MainId::kTabCtrl, 1));
             Send(kLayers + std::string("1"));
             AssignMedia(kKeyF10, kVolumeUp);
             ASSERT_EQ(WaitForKey(1, kKeyF10, "30E900"), "30E900");
-            Send("click main 55 2");
+            Send(ClickMain(MainId::kTabCtrl, 2));
         }
-        Send("click main 122 -" + std::to_string(made));  // the switch's delete icon
+        Send(ClickMain(AdvKeyPageId::kList) + " -" +
+             std::to_string(made));  // the switch's delete icon
         // A's change comes in the same layer write as F10's: once it is there, so is F10's.
         EXPECT_EQ(WaitForKey(1, kKeyA, "000000"), "000000") << c.other;
         EXPECT_EQ(WaitForKey(1, kKeyF10, c.otherAfter), c.otherAfter) << c.other;
@@ -1815,10 +1844,10 @@ TEST_F(ProfilesProcessTest, APerformancePresetWritesBottomRapidTriggerAtOnce)
         return (std::stoi(block.substr(14, 2), nullptr, 16) & 0x02) != 0 ? std::string("on")
                                                                          : std::string("off");
     };
-    Send("click main 55 7");
-    Send("click main 323");
+    Send(ClickMain(MainId::kTabCtrl, 7));
+    Send(ClickMain(PerfPageId::kBottomSwitch));
     ASSERT_EQ(WaitForValue(bottom, "on"), "on");
-    Send("pick 280 0");
+    Send(Pick(PerfPageId::kPresetCombo, 0));
     EXPECT_EQ(WaitForValue(bottom, "off"), "off");
 }
 
@@ -1889,7 +1918,7 @@ TEST_F(UnsentWritesProcessTest, KeyboardPulledOutDuringTheSwitchKeepsThePrevious
     // The keyboard goes away in the middle of the first layer's batch; the notice of the
     // unwritten tables is answered, and the wait dialog ends.
     ASSERT_EQ(vkb::SendControl(socket_.string(), "fault unplug-after=4"), "ok");
-    Send("pick 87 1");
+    Send(Pick(KeyPageId::kProfileCombo, 1));
     ASSERT_TRUE(WaitForState(kNoKeyboard));
     const std::string before = "active=1 current=1 selected=0";
     EXPECT_NE(WaitForProfiles(before).find(before), std::string::npos);
@@ -1944,7 +1973,7 @@ TEST_F(UnsentWritesProcessTest, AChangeRightBeforeTheEndReachesTheKeyboard)
         std::function<void()> end;
     };
     const Case cases[] = {
-        {"close button", kKeyA, false, [] { Send("click main 35"); }},
+        {"close button", kKeyA, false, [] { Send(ClickMain(MainId::kCloseButton)); }},
         {"window manager's close", kKeyB, false, [] { Send("close main"); }},
         {"SIGTERM", kKeyE, false,
          [this] {
@@ -1954,7 +1983,8 @@ TEST_F(UnsentWritesProcessTest, AChangeRightBeforeTheEndReachesTheKeyboard)
              kill(program_->Pid(), SIGTERM);
          }},
         {"exit message", kKeyQ, false, [] { Send("exit 610"); }},
-        {"close button, silent keyboard", kKeyW, true, [] { Send("click main 35"); }},
+        {"close button, silent keyboard", kKeyW, true,
+         [] { Send(ClickMain(MainId::kCloseButton)); }},
     };
     for (const Case& c : cases) {
         // Slow answers make the key-table write last a while, so the end comes while it runs.
@@ -1979,11 +2009,11 @@ TEST_F(UnsentWritesProcessTest, AChangeRightBeforeTheEndReachesTheKeyboard)
 TEST_F(UnsentWritesProcessTest, UserColoursTheKeyboardDoesNotTakeAreToldAndWrittenAgain)
 {
     ASSERT_NE(WaitForProfiles(kFirstProfiles).find(kFirstProfiles), std::string::npos);
-    Send("click main 55 4");   // the lighting page
-    Send("click main 151 1");  // user colours
+    Send(ClickMain(MainId::kTabCtrl, 4));        // the lighting page
+    Send(ClickMain(LightPageId::kModeList, 1));  // user colours
     // Esc alone marked: its colour lies in the table's first chunk.
-    Send("click main 199");
-    Send("click main 138 " + std::to_string(kKeyEsc));
+    Send(ClickMain(LightPageId::kSelectNone));
+    Send(ClickMain(LightPageId::kKeyboard) + " " + std::to_string(kKeyEsc));
     struct Case {
         const char* what;
         int failures;  // each failed chunk takes two: its write and the write's repeat
@@ -2067,7 +2097,7 @@ TEST_F(UnsentWritesProcessTest, ALockHeldAcrossTheExitLosesNoEditAndTheNextStart
     ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-    Send("pick 87 1");
+    Send(Pick(KeyPageId::kProfileCombo, 1));
     const std::string second =
         "active=2 current=2 selected=1 items=1:Profile 1|2:Profile 2|3:Profile 3 waiting=0";
     ASSERT_NE(WaitForProfiles(second).find(second), std::string::npos);
@@ -2127,9 +2157,9 @@ TEST_F(PageSwitchProcessTest, QuickPageSwitchesEndInFewWritesOfWhatTheWindowShow
     Send(Mode(7));  // mode 6 with its defaults
     ASSERT_EQ(WaitForLighting("066400000100FF0000"), "066400000100FF0000");
     // The performance page's debug flag stored on (the switch shows on, the flag starts off).
-    Send("click main 55 7");
-    Send("click main 291");
-    Send("click main 291");
+    Send(ClickMain(MainId::kTabCtrl, 7));
+    Send(ClickMain(PerfPageId::kDebugSwitch));
+    Send(ClickMain(PerfPageId::kDebugSwitch));
     ASSERT_EQ(WaitForValue(debugBit, "1"), "1");
     waitForQuiet();
     ASSERT_TRUE(vkb::SendControl(socket_, "clear-log"));
@@ -2138,12 +2168,12 @@ TEST_F(PageSwitchProcessTest, QuickPageSwitchesEndInFewWritesOfWhatTheWindowShow
     const int pages[] = {kLighting, kSettings, kPerformance};
     constexpr int kSwitches = 60;
     for (int i = 0; i < kSwitches; ++i) {
-        Send("click main 55 " + std::to_string(pages[i % 3]));
+        Send(ClickMain(MainId::kTabCtrl) + " " + std::to_string(pages[i % 3]));
         if (i == kSwitches / 2) {
-            Send("click main 156");  // speed: the middle level, 2
-            Send("click main 158");  // direction: right
+            Send(ClickMain(LightPageId::kSpeed));                 // speed: the middle level, 2
+            Send(ClickMain(LightPageId::kDirectionPairs[0][0]));  // direction: right
         } else if (i == kSwitches / 2 + 1) {
-            Send("pick 50 2");  // tick rate 2
+            Send(Pick(MainId::kTickRateCombo, 2));  // tick rate 2
         }
     }
     waitForQuiet();
@@ -2159,7 +2189,7 @@ TEST_F(PageSwitchProcessTest, QuickPageSwitchesEndInFewWritesOfWhatTheWindowShow
     EXPECT_LE(writes, kSwitches / 3) << "the switches alone queue " << kSwitches << " one by one";
 
     // Off the performance page, the flag goes off.
-    Send("click main 55 " + std::to_string(kSettings));
+    Send(ClickMain(MainId::kTabCtrl) + " " + std::to_string(kSettings));
     waitForQuiet();
     EXPECT_EQ(debugBit(), "0");
 }

@@ -15,7 +15,10 @@
 #include <thread>
 
 #include "KeyboardClient.h"
+#include "app/CUIMessageBox.h"
 #include "app/ChildProgram.h"
+#include "app/ControlCommands.h"
+#include "app/MainWindowControls.h"
 #include "app/ProgramStates.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/text/Utf8.h"
@@ -23,6 +26,9 @@
 #include "update/HttpsServer.h"
 
 namespace {
+
+using apptest::ClickIn;
+using apptest::ClickMain;
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -115,7 +121,8 @@ TEST_F(FirmwareProcessTest, AKeyboardWaitingInItsBootLoaderAtStartIsRestored)
     while (std::chrono::steady_clock::now() < end) {
         state = KeyboardState();
         if (state["flashes"] == "1" && state["mode"] == "running") break;
-        os::SendInstanceCommand(apptest::kProgramDeviceName, "click MessageBox 33");
+        os::SendInstanceCommand(apptest::kProgramDeviceName,
+                                ClickIn("MessageBox", kMessageBoxFirstButtonId));
         std::this_thread::sleep_for(100ms);
     }
     ASSERT_EQ(state["flashes"], "1");
@@ -147,19 +154,22 @@ TEST_F(FirmwareProcessTest, AnExitDuringTheFlashWaitsForIt)
     while (std::chrono::steady_clock::now() < end) {
         state = KeyboardState();
         if (state["boot-image-length"] != "0" && !state["boot-image-length"].empty()) break;
-        os::SendInstanceCommand(apptest::kProgramDeviceName, "click MessageBox 33");
+        os::SendInstanceCommand(apptest::kProgramDeviceName,
+                                ClickIn("MessageBox", kMessageBoxFirstButtonId));
         std::this_thread::sleep_for(50ms);
     }
     ASSERT_EQ(state["flashes"], "0") << "the flash ended before the exit was asked for";
     // The close button: the user is told why the program stays (a box to answer).
-    ASSERT_TRUE(os::SendInstanceCommand(apptest::kProgramDeviceName, "click main 35"));
+    ASSERT_TRUE(
+        os::SendInstanceCommand(apptest::kProgramDeviceName, ClickMain(MainId::kCloseButton)));
     std::string seen;
     while (seen.find("asking=1") == std::string::npos && std::chrono::steady_clock::now() < end) {
         os::SendInstanceCommand(apptest::kProgramDeviceName, "profiles");
         seen = program_->WaitForLine("profiles ", 5s).value_or("");
     }
     EXPECT_NE(seen.find("asking=1"), std::string::npos) << seen;
-    ASSERT_TRUE(os::SendInstanceCommand(apptest::kProgramDeviceName, "click MessageBox 33"));
+    ASSERT_TRUE(os::SendInstanceCommand(apptest::kProgramDeviceName,
+                                        ClickIn("MessageBox", kMessageBoxFirstButtonId)));
     EXPECT_FALSE(program_->WaitForExit(300ms)) << "the close ended the program during the flash";
     // Another process asks the program to end: no box, the exit waits all the same.
     ASSERT_TRUE(os::SendInstanceCommand(apptest::kProgramDeviceName, "exit 610"));

@@ -34,8 +34,8 @@ using updatetest::TrustTestCa;
 using updatetest::ZipItem;
 using updatetest::ZipMaker;
 
-constexpr unsigned kSoftwareHint = 337;
-constexpr unsigned kFirmwareHint = 340;
+constexpr unsigned kSoftwareHint = MainId::kSetSoftwareHint;
+constexpr unsigned kFirmwareHint = MainId::kSetFirmwareHint;
 constexpr const char* kServerVersion = "1.0.0.3";
 constexpr const char* kPackage = "software-upgrade/Tolvenic-Driver-1.0.0.3.zip";
 
