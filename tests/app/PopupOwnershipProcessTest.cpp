@@ -26,6 +26,7 @@
 #include "app/keys/KeyPageControls.h"
 #include "keys/AdvKeyEditorIds.h"
 #include "platform/os/SingleInstance.h"
+#include "support/CommandOutput.h"
 
 namespace {
 
@@ -73,16 +74,7 @@ std::string LanguageText(int id)
     return {};
 }
 
-std::string Output(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
+using testsupport::CommandOutput;
 
 bool HaveTool(const std::string& name)
 {
@@ -101,7 +93,7 @@ protected:
         std::string display = "DISPLAY";
         if (x11_) {
             xvfb_ = std::make_unique<apptest::ChildProgram>(
-                Output("command -v Xvfb | tr -d '\\n'"),
+                CommandOutput("command -v Xvfb | tr -d '\\n'"),
                 std::vector<std::string>{"-displayfd", "1", "-screen", "0", "1600x1000x24",
                                          "-nolisten", "tcp"},
                 std::vector<std::string>{});
@@ -189,8 +181,8 @@ protected:
         EXPECT_FALSE(title.empty()) << name;
         if (!x11_) return;
         const std::string props =
-            Output("DISPLAY=" + display_ + " xprop -id " + std::to_string(popup.id) +
-                   " WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _NET_WM_STATE _NET_WM_NAME");
+            CommandOutput("DISPLAY=" + display_ + " xprop -id " + std::to_string(popup.id) +
+                          " WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _NET_WM_STATE _NET_WM_NAME");
         char mainId[32];
         std::snprintf(mainId, sizeof mainId, "0x%llx", owners[kMain].id);
         EXPECT_NE(props.find("WM_TRANSIENT_FOR(WINDOW): window id # " + std::string(mainId)),

@@ -20,6 +20,7 @@
 #include "platform/mui/Manager.h"
 #include "platform/mui/UiThread.h"
 #include "platform/mui/WindowServices.h"
+#include "support/CommandOutput.h"
 
 namespace {
 
@@ -131,13 +132,7 @@ TEST_F(WindowOwnershipTest, TheXServerIsToldOwnersKindsAndTaskbarPlaces)
         const std::string command =
             "xprop -id " + std::to_string(window.GetWidget()->winId()) +
             " WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _NET_WM_STATE _NET_WM_NAME";
-        std::string out;
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            char buffer[512];
-            while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-            pclose(pipe);
-        }
-        return out;
+        return testsupport::CommandOutput(command);
     };
     char mainId[32];
     std::snprintf(mainId, sizeof mainId, "0x%llx",
